@@ -1,0 +1,50 @@
+#include "errors/app_error.h"
+
+#include <windows.h>
+
+#include <cwchar>
+
+#include "platform/text_codec.h"
+
+namespace errors {
+
+AppError::AppError(std::wstring message, const char* className)
+    : message_(std::move(message)), narrow_(platform::ToUtf8(message_)), className_(className) {
+  // Skip this constructor's own frame so the list starts where the error was raised.
+  frameCount_ = ::RtlCaptureStackBackTrace(1, kMaxFrames, frames_.data(), nullptr);
+}
+
+std::wstring SystemErrorText(uint32_t code) {
+  wchar_t* buffer = nullptr;
+  const DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text = n && buffer ? std::wstring(buffer, n) : std::wstring();
+  if (buffer) ::LocalFree(buffer);
+  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
+  return text;
+}
+
+std::wstring OsErrorMessage(uint32_t code) {
+  if (code == 0) return L"A call to an OS function failed";
+  wchar_t head[64];
+  std::swprintf(head, 64, L"System Error.  Code: %d.\r\n", static_cast<int>(code));
+  return head + SystemErrorText(code);
+}
+
+OsError::OsError(uint32_t code) : AppError(OsErrorMessage(code), "OsError"), code_(code) {}
+
+namespace {
+std::wstring FileErrorMessage(FileError::Kind kind, const std::wstring& path, uint32_t code) {
+  const wchar_t* verb = kind == FileError::Kind::Open ? L"Cannot open file \"" : L"Cannot create file \"";
+  return verb + path + L"\". " + SystemErrorText(code);
+}
+}  // namespace
+
+FileError::FileError(Kind kind, const std::wstring& path, uint32_t code)
+    : AppError(FileErrorMessage(kind, path, code), "FileError") {}
+
+void RaiseLastOsError() { throw OsError(::GetLastError()); }
+void RaiseOsError(uint32_t code) { throw OsError(code); }
+
+}  // namespace errors

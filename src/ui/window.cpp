@@ -1,0 +1,40 @@
+#include "ui/window.h"
+
+#include <set>
+
+namespace ui {
+
+const wchar_t* RegisterWindowClass(const wchar_t* className, WNDPROC proc, HICON icon, HBRUSH background) {
+  static std::set<std::wstring> registered;
+  if (registered.insert(className).second) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = background;
+    wc.lpszClassName = className;
+    wc.hIcon = icon ? icon : ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+    ::RegisterClassExW(&wc);
+  }
+  return className;
+}
+
+void SetClientSize(HWND hwnd, int width, int height) {
+  RECT r{0, 0, width, height};
+  const DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_STYLE));
+  const DWORD exStyle = static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+  ::AdjustWindowRectEx(&r, style, ::GetMenu(hwnd) != nullptr && !(style & WS_CHILD), exStyle);
+  ::SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CenterOnScreen(HWND hwnd) {
+  RECT r;
+  ::GetWindowRect(hwnd, &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  const int sw = ::GetSystemMetrics(SM_CXSCREEN), sh = ::GetSystemMetrics(SM_CYSCREEN);
+  ::SetWindowPos(hwnd, nullptr, (sw - w) / 2, (sh - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace ui
