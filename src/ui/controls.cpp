@@ -61,3 +61,20 @@ SIZE MeasureText(HWND hwnd, const std::wstring& text) {
 }
 
 }  // namespace ui
+
+namespace ui {
+namespace {
+constexpr wchar_t kNameProperty[] = L"Vantorel.ControlName";
+}
+
+// The name literal lives for the whole run, so the property can point at it.
+void SetControlName(HWND hwnd, const wchar_t* name) {
+  ::SetPropW(hwnd, kNameProperty, const_cast<wchar_t*>(name));
+}
+
+std::wstring ControlName(HWND hwnd) {
+  const auto* name = static_cast<const wchar_t*>(::GetPropW(hwnd, kNameProperty));
+  return name ? name : L"";
+}
+
+}  // namespace ui

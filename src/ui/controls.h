@@ -22,3 +22,12 @@ void SetText(HWND hwnd, const std::wstring& text);
 SIZE MeasureText(HWND hwnd, const std::wstring& text);
 
 }  // namespace ui
+
+namespace ui {
+
+// The name a control is known by (ProcessListView, lsmain, OkBtn...): kept as a window
+// property so the error report can name the focused control chain.
+void SetControlName(HWND hwnd, const wchar_t* name);
+std::wstring ControlName(HWND hwnd);
+
+}  // namespace ui
