@@ -1,0 +1,59 @@
+// The facts the program reads about one running process, and the shared operations on
+// processes (owner, memory, image path, icons, ending a process, the session's names).
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/process_api.h"
+#include "platform/process_entry.h"
+#include "platform/shell_api.h"
+#include "platform/system_api.h"
+#include "process/process_record.h"
+
+namespace process {
+
+// Gathers one row for a snapshot entry. nullopt when the owner query was not ok
+// (the refresh pass must then end without adding or removing rows).
+std::optional<ProcessRecord> GatherProcessRecord(const platform::ProcessEntry& entry, platform::ProcessApi& api);
+
+struct ProcessOwner {
+  std::wstring UserName;
+  std::wstring DomainName;
+  bool Ok = true;
+};
+
+// Account of the process token's user. Not ok only when the token opened but its user
+// could not be read; a token that cannot be opened or an unknown account gives empty, ok.
+ProcessOwner QueryProcessOwner(platform::OpenedProcess& process, platform::ProcessApi& api);
+
+// Working set in whole mebibytes followed by " mb"; "0" when the counters can't be read.
+std::wstring QueryProcessMemoryText(platform::OpenedProcess& process);
+
+// Full path of the process's main module (as the system reports it), or empty text.
+std::wstring QueryProcessImagePath(uint32_t pid, platform::ProcessApi& api);
+
+// Index in the system small-icon list for the path's file type.
+int SystemIconIndex(const std::wstring& path, platform::ProcessApi& api);
+
+// The file's own icon, small or large; empty when the shell has none.
+platform::UniqueIcon LoadFileIcon(const std::wstring& path, bool small, platform::ShellApi& shell);
+
+// Makes a list view show icons from the system image lists (small and normal).
+void AttachSystemImageList(HWND listView, platform::ProcessApi& api);
+
+// Path of a shell special folder (a CSIDL value), or empty text.
+std::wstring SpecialFolderPath(int csidl, platform::ShellApi& shell);
+
+// Ending a process; each gives true when the termination call succeeded.
+bool TerminateProcessById(uint32_t pid, platform::ProcessApi& api);
+bool TerminateProcessByName(const std::wstring& path, platform::ProcessApi& api);
+bool KillProcessQuietly(uint32_t pid, platform::ProcessApi& api);
+
+// The names the window title shows: empty / "Unknown" when the system can't tell.
+std::wstring ComputerName(platform::SystemApi& system);
+std::wstring CurrentUserName(platform::SystemApi& system);
+
+}  // namespace process
