@@ -1,0 +1,141 @@
+#include "process/process_list.h"
+
+#include <unordered_set>
+
+namespace process {
+
+ProcessListController::ProcessListController(ProcessSource& source, ProcessRows& rows, ProcessListHost& host,
+                                             bool& refreshBusy)
+    : source_(source), rows_(rows), host_(host), busy_(refreshBusy) {}
+
+void ProcessListController::RefreshProcessList(bool full) {
+  if (busy_) return;
+  busy_ = true;
+
+  // However the pass ends (early on an owner failure, or by an error), drawing comes back,
+  // the busy mark is cleared and the cursor is the default again.
+  struct Finish {
+    ProcessListController& self;
+    bool full;
+    bool drawingOff = false;
+    ~Finish() {
+      if (drawingOff) {
+        if (full)
+          self.rows_.EndUpdate();
+        else
+          self.rows_.SetRedraw(true);
+      }
+      self.busy_ = false;
+      self.host_.RestoreCursor();
+    }
+  } finish{*this, full};
+
+  if (full) {
+    host_.ShowHourglass();
+    rows_.BeginUpdate();
+  } else {
+    rows_.SetRedraw(false);
+  }
+  finish.drawingOff = true;
+
+  if (full) {
+    rows_.DeleteAll();
+    rowsPerPid_.clear();
+    trackedRows_ = 0;
+    firstRow_.clear();
+    firstRowValid_ = true;
+  } else {
+    SyncWithRows();
+  }
+
+  std::unordered_set<uint32_t> seen;
+  if (auto snapshot = source_.Snapshot()) {
+    seen.reserve(snapshot->size());
+    for (const platform::ProcessEntry& entry : *snapshot) {
+      seen.insert(entry.pid);
+      if (HasRow(entry.pid)) continue;  // a listed process is never read again
+
+      std::optional<ProcessRecord> record = source_.Gather(entry);
+      if (!record) return;  // owner query failed: nothing added for it, nothing removed
+      record->ProcessId = entry.pid;
+      rows_.AppendRow(*record);
+      ++rowsPerPid_[entry.pid];
+      ++trackedRows_;
+      if (firstRowValid_) firstRow_.emplace(entry.pid, trackedRows_ - 1);
+
+      if (host_.SoundOption()) host_.Beep();
+      rows_.ScrollToEnd();
+      host_.EnableScrollTimer();
+    }
+  }
+
+  // Last to first, so deleting a row does not move the rows still to be looked at.
+  for (int row = rows_.RowCount() - 1; row >= 0; --row) {
+    const uint32_t pid = rows_.RowPid(row);
+    if (seen.count(pid)) continue;
+    rows_.DeleteRow(row);
+    Forget(pid);
+    --trackedRows_;
+    firstRowValid_ = false;
+  }
+}
+
+bool ProcessListController::ProcessListChanged() {
+  SyncWithRows();
+  size_t entries = 0;
+  if (auto snapshot = source_.Snapshot()) {
+    for (const platform::ProcessEntry& entry : *snapshot) {
+      ++entries;
+      if (!HasRow(entry.pid)) return true;
+    }
+  }
+  return entries != static_cast<size_t>(rows_.RowCount());
+}
+
+void ProcessListController::RefreshTimerTick(bool windowEnabled, bool terminating) {
+  if (terminating || !windowEnabled) return;
+  if (ProcessListChanged()) RefreshProcessList(false);
+}
+
+int ProcessListController::FindRow(uint32_t pid) {
+  SyncWithRows();
+  if (!HasRow(pid)) return -1;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!firstRowValid_) {
+      firstRow_.clear();
+      for (int row = rows_.RowCount() - 1; row >= 0; --row) firstRow_[rows_.RowPid(row)] = row;
+      firstRowValid_ = true;
+    }
+    auto it = firstRow_.find(pid);
+    if (it != firstRow_.end() && it->second < rows_.RowCount() && rows_.RowPid(it->second) == pid)
+      return it->second;
+    firstRowValid_ = false;  // rows moved without notice: read them again
+  }
+  return -1;
+}
+
+void ProcessListController::RowsReordered() {
+  firstRowValid_ = false;
+  Rebuild();
+}
+
+bool ProcessListController::HasRow(uint32_t pid) { return rowsPerPid_.count(pid) != 0; }
+
+void ProcessListController::SyncWithRows() {
+  // Only this controller adds rows; a count that differs means rows were deleted elsewhere.
+  if (rows_.RowCount() != trackedRows_) Rebuild();
+}
+
+void ProcessListController::Rebuild() {
+  rowsPerPid_.clear();
+  trackedRows_ = rows_.RowCount();
+  for (int row = 0; row < trackedRows_; ++row) ++rowsPerPid_[rows_.RowPid(row)];
+  firstRowValid_ = false;
+}
+
+void ProcessListController::Forget(uint32_t pid) {
+  auto it = rowsPerPid_.find(pid);
+  if (it != rowsPerPid_.end() && --it->second == 0) rowsPerPid_.erase(it);
+}
+
+}  // namespace process

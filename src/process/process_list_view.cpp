@@ -1,0 +1,107 @@
+#include "process/process_list_view.h"
+
+namespace process {
+namespace {
+
+constexpr int kPidColumn = 3;
+constexpr UINT_PTR kPidWidthSubclassId = 0x504C;  // any value unique to this subclass
+
+// The header tells the list view before a column's width changes; refusing a PID column wider
+// than the cap (and setting the cap instead) holds it for drags and programmatic changes alike.
+LRESULT CALLBACK CapPidColumn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+  if (msg == WM_NOTIFY) {
+    const auto* hdr = reinterpret_cast<const NMHEADERW*>(lp);
+    if ((hdr->hdr.code == HDN_ITEMCHANGINGW || hdr->hdr.code == HDN_ITEMCHANGINGA) && hdr->iItem == kPidColumn &&
+        hdr->pitem && (hdr->pitem->mask & HDI_WIDTH) && hdr->pitem->cxy > kPidColumnMaxWidth) {
+      HDITEMW current{};
+      current.mask = HDI_WIDTH;
+      if (::SendMessageW(hdr->hdr.hwndFrom, HDM_GETITEMW, kPidColumn, reinterpret_cast<LPARAM>(&current)) &&
+          current.cxy != kPidColumnMaxWidth) {
+        HDITEMW capped{};
+        capped.mask = HDI_WIDTH;
+        capped.cxy = kPidColumnMaxWidth;
+        ::SendMessageW(hdr->hdr.hwndFrom, HDM_SETITEMW, kPidColumn, reinterpret_cast<LPARAM>(&capped));
+      }
+      return TRUE;
+    }
+  } else if (msg == WM_NCDESTROY) {
+    ::RemoveWindowSubclass(hwnd, &CapPidColumn, kPidWidthSubclassId);
+  }
+  return ::DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+void SetUpProcessListView(HWND list) {
+  LONG_PTR style = ::GetWindowLongPtrW(list, GWL_STYLE);
+  style = (style & ~(LVS_TYPEMASK | LVS_EDITLABELS)) | LVS_REPORT | LVS_SHOWSELALWAYS;
+  ::SetWindowLongPtrW(list, GWL_STYLE, style);
+  ListView_SetExtendedListViewStyleEx(list, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+
+  for (int i = 0; i < static_cast<int>(kProcessColumns.size()); ++i) {
+    LVCOLUMNW column{};
+    column.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = kProcessColumns[i].width;
+    column.pszText = const_cast<wchar_t*>(kProcessColumns[i].caption);
+    column.iSubItem = i;
+    ::SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+  }
+  ::SetWindowSubclass(list, &CapPidColumn, kPidWidthSubclassId, 0);
+}
+
+int ListViewProcessRows::RowCount() const {
+  return static_cast<int>(::SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0));
+}
+
+uint32_t ListViewProcessRows::RowPid(int row) const {
+  LVITEMW item{};
+  item.mask = LVIF_PARAM;
+  item.iItem = row;
+  if (!::SendMessageW(list_, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return 0;
+  return static_cast<uint32_t>(item.lParam);
+}
+
+void ListViewProcessRows::AppendRow(const ProcessRecord& record) {
+  LVITEMW item{};
+  item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
+  item.iItem = RowCount();
+  item.pszText = const_cast<wchar_t*>(record.ImageName.c_str());
+  item.lParam = static_cast<LPARAM>(record.ProcessId);
+  // -1 would ask the parent for the image on every paint; a row without icon shows none.
+  item.iImage = record.IconIndex >= 0 ? record.IconIndex : I_IMAGENONE;
+  const int row = static_cast<int>(::SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+  if (row < 0) return;
+
+  const std::vector<std::wstring> subItems = record.SubItems();
+  for (size_t i = 0; i < subItems.size(); ++i) {
+    LVITEMW sub{};
+    sub.iSubItem = static_cast<int>(i + 1);
+    sub.pszText = const_cast<wchar_t*>(subItems[i].c_str());
+    ::SendMessageW(list_, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&sub));
+  }
+}
+
+void ListViewProcessRows::DeleteRow(int row) { ::SendMessageW(list_, LVM_DELETEITEM, row, 0); }
+
+void ListViewProcessRows::DeleteAll() { ::SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0); }
+
+void ListViewProcessRows::BeginUpdate() {
+  if (updateDepth_++ == 0) ::SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+}
+
+void ListViewProcessRows::EndUpdate() {
+  if (updateDepth_ > 0 && --updateDepth_ == 0) SetRedraw(true);
+}
+
+void ListViewProcessRows::SetRedraw(bool redraw) {
+  ::SendMessageW(list_, WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
+  if (redraw) ::InvalidateRect(list_, nullptr, TRUE);
+}
+
+void ListViewProcessRows::ScrollToEnd() {
+  const LPARAM perPage = ::SendMessageW(list_, LVM_GETCOUNTPERPAGE, 0, 0);
+  ::SendMessageW(list_, LVM_SCROLL, 0, RowCount() * perPage);
+}
+
+}  // namespace process
