@@ -16,7 +16,7 @@ std::wstring ExtractExePath(std::wstring_view text, std::wstring_view marker);
 // The path without what stands before its drive letter ("\??\C:\x" gives "C:\x").
 std::wstring StripDevicePrefix(std::wstring_view path);
 
-// The file-name part of a path: what follows the last "\", "/" or ":".
+// The file-name part of a path: what follows the last "\" or ":".
 std::wstring FileNamePart(std::wstring_view path);
 
 }  // namespace process
