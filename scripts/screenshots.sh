@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Renders the main window's tabs to PNG files under build/screenshots, for a look without
+# running anything. Uses its own Wine prefix and a virtual desktop, so windows have frames.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+./scripts/setup.sh
+./scripts/build.sh vantorel window_shot
+source scripts/wine-env.sh "$top/build/wine-shots"
+out="$top/build/screenshots"
+mkdir -p "$out"
+timeout 120 wine explorer /desktop=shots,1280x1024 "$top/build/bin/vantorel.exe" >"$out/run.log" 2>&1 &
+sleep 4
+for tab in 0 1 2 3 4 5 6; do
+  timeout 30 wine "$top/build/bin/window_shot.exe" "Z:${out//\//\\}\\tab$tab.bmp" Vantorel.TMainForm $tab 700 \
+    >>"$out/run.log" 2>&1 || echo "tab $tab: no picture"
+  [ -f "$out/tab$tab.bmp" ] && convert "$out/tab$tab.bmp" "$out/tab$tab.png" && rm "$out/tab$tab.bmp"
+done
+wineserver -k >/dev/null 2>&1 || true
+ls "$out"/*.png
