@@ -1,0 +1,18 @@
+// The process list's source over the running system: snapshots and the facts of new processes.
+#pragma once
+#include "platform/process_api.h"
+#include "process/process_list.h"
+
+namespace process {
+
+class SystemProcessSource final : public ProcessSource {
+ public:
+  explicit SystemProcessSource(platform::ProcessApi& api) : api_(api) {}
+  std::optional<std::vector<platform::ProcessEntry>> Snapshot() override;
+  std::optional<ProcessRecord> Gather(const platform::ProcessEntry& entry) override;
+
+ private:
+  platform::ProcessApi& api_;
+};
+
+}  // namespace process

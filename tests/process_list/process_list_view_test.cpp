@@ -1,0 +1,171 @@
+#include "process/process_list_view.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_process_list.h"
+
+namespace {
+
+using plist_test::FakeHost;
+using plist_test::FakeSource;
+using plist_test::Log;
+
+// A hidden window holding a real SysListView32 set up as the process list.
+class ListViewFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    parent_ = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 600, 300, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(parent_, nullptr);
+    list_ = ::CreateWindowExW(0, WC_LISTVIEWW, L"", process::kProcessListViewStyle | LVS_EDITLABELS, 0, 0, 600, 300,
+                              parent_, nullptr, nullptr, nullptr);
+    ASSERT_NE(list_, nullptr);
+    process::SetUpProcessListView(list_);
+  }
+  void TearDown() override { ::DestroyWindow(parent_); }
+
+  std::wstring Text(int row, int column) const {
+    wchar_t buffer[512] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = buffer;
+    item.cchTextMax = 512;
+    ::SendMessageW(list_, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    return buffer;
+  }
+  LVITEMW Item(int row) const {
+    LVITEMW item{};
+    item.mask = LVIF_PARAM | LVIF_IMAGE;
+    item.iItem = row;
+    ::SendMessageW(list_, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    return item;
+  }
+  std::vector<std::wstring> Names() const {
+    std::vector<std::wstring> out;
+    for (int row = 0; row < ListView_GetItemCount(list_); ++row) out.push_back(Text(row, 0));
+    return out;
+  }
+
+  HWND parent_ = nullptr;
+  HWND list_ = nullptr;
+};
+
+TEST_F(ListViewFixture, ColumnsStylesAndThePidWidthCap) {
+  HWND header = ListView_GetHeader(list_);
+  ASSERT_EQ(Header_GetItemCount(header), 12);
+  for (int i = 0; i < 12; ++i) {
+    wchar_t caption[64] = {};
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+    column.pszText = caption;
+    column.cchTextMax = 64;
+    ASSERT_TRUE(::SendMessageW(list_, LVM_GETCOLUMNW, i, reinterpret_cast<LPARAM>(&column)));
+    EXPECT_STREQ(caption, process::kProcessColumns[i].caption);
+    EXPECT_EQ(column.cx, process::kProcessColumns[i].width);
+    EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_LEFT);
+  }
+  const LONG_PTR style = ::GetWindowLongPtrW(list_, GWL_STYLE);
+  EXPECT_EQ(style & LVS_TYPEMASK, LVS_REPORT);
+  EXPECT_TRUE(style & LVS_SHOWSELALWAYS);
+  EXPECT_FALSE(style & LVS_EDITLABELS);
+  EXPECT_TRUE(ListView_GetExtendedListViewStyle(list_) & LVS_EX_FULLROWSELECT);
+
+  const struct {
+    int column, asked, expected;
+  } widths[] = {{3, 150, 100}, {3, 80, 80}, {3, 100, 100}, {3, 101, 100}, {4, 150, 150}};
+  for (const auto& w : widths) {
+    ListView_SetColumnWidth(list_, w.column, w.asked);
+    EXPECT_EQ(ListView_GetColumnWidth(list_, w.column), w.expected) << w.column << " " << w.asked;
+  }
+}
+
+TEST_F(ListViewFixture, AppendedRowCarriesTwelveTextsPidAndIcon) {
+  process::ProcessRecord r;
+  r.ImageName = L"记事本.exe";
+  r.CompanyName = L"公司";
+  r.FileDescription = L"说明文字";
+  r.ProcessIdText = L"1234";
+  r.ThreadCountText = L"5";
+  r.MemoryText = L"12 mb";
+  r.UserName = L"用户甲";
+  r.CreationText = L"2010-02-11: 09:05:03";
+  r.DomainName = L"域乙";
+  r.ImagePath = L"C:\\windows\\记事本.exe";
+  r.FileVersion = L"1.2.3";
+  r.ProductName = L"产品";
+  r.ProcessId = 1234;
+  r.IconIndex = 2;
+  process::ListViewProcessRows rows(list_);
+  rows.AppendRow(r);
+  r.ProcessId = 0xFFFFFFF0u;  // PIDs beyond INT_MAX round-trip through the item data
+  r.IconIndex = -1;
+  rows.AppendRow(r);
+
+  ASSERT_EQ(rows.RowCount(), 2);
+  const std::vector<std::wstring> sub = r.SubItems();
+  EXPECT_EQ(Text(0, 0), r.ImageName);
+  for (int c = 1; c < 12; ++c) EXPECT_EQ(Text(0, c), sub[c - 1]) << c;
+  EXPECT_EQ(rows.RowPid(0), 1234u);
+  EXPECT_EQ(Item(0).iImage, 2);
+  EXPECT_EQ(rows.RowPid(1), 0xFFFFFFF0u);
+  EXPECT_NE(Item(1).iImage, I_IMAGECALLBACK);
+
+  rows.DeleteRow(0);
+  EXPECT_EQ(rows.RowCount(), 1);
+  EXPECT_EQ(rows.RowPid(0), 0xFFFFFFF0u);
+  rows.DeleteAll();
+  EXPECT_EQ(rows.RowCount(), 0);
+}
+
+int CALLBACK ByPidDescending(LPARAM a, LPARAM b, LPARAM) {
+  return static_cast<uint32_t>(a) < static_cast<uint32_t>(b) ? 1 : static_cast<uint32_t>(a) > static_cast<uint32_t>(b) ? -1 : 0;
+}
+
+TEST_F(ListViewFixture, PassesKeepTheRightRowsAfterTheListIsSorted) {
+  Log log;
+  FakeSource source;
+  FakeHost host(log);
+  process::ListViewProcessRows rows(list_);
+  bool busy = false;
+  process::ProcessListController controller(source, rows, host, busy);
+
+  source.Set({{10, L"a.exe"}, {20, L"b.exe"}, {30, L"c.exe"}, {40, L"d.exe"}});
+  controller.RefreshProcessList(false);
+  EXPECT_EQ(Names(), (std::vector<std::wstring>{L"a.exe", L"b.exe", L"c.exe", L"d.exe"}));
+
+  ListView_SortItems(list_, ByPidDescending, 0);
+  controller.RowsReordered();
+  EXPECT_EQ(controller.FindRow(10), 3);
+
+  source.Set({{10, L"a.exe"}, {20, L"b.exe"}, {40, L"d.exe"}, {50, L"e.exe"}});
+  EXPECT_TRUE(controller.ProcessListChanged());
+  controller.RefreshProcessList(false);
+  EXPECT_EQ(Names(), (std::vector<std::wstring>{L"d.exe", L"b.exe", L"a.exe", L"e.exe"}));
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(Text(row, 3), std::to_wstring(rows.RowPid(row)));
+  EXPECT_FALSE(controller.ProcessListChanged());
+}
+
+// Scrolling while drawing is off may not move the list; the pass arms Timer2, whose scroll
+// afterwards must bring the last row into view.
+TEST_F(ListViewFixture, TheScrollTimer2RunsAfterAPassShowsTheLastRow) {
+  ::ShowWindow(parent_, SW_SHOWNOACTIVATE);
+  Log log;
+  FakeSource source;
+  FakeHost host(log);
+  process::ListViewProcessRows rows(list_);
+  bool busy = false;
+  process::ProcessListController controller(source, rows, host, busy);
+  std::vector<plist_test::Proc> procs;
+  for (uint32_t pid = 1; pid <= 120; ++pid) procs.push_back({pid * 4, L"p" + std::to_wstring(pid) + L".exe"});
+  source.Set(procs);
+  controller.RefreshProcessList(false);
+  ASSERT_NE(std::find(log.begin(), log.end(), "timer2"), log.end());
+  rows.ScrollToEnd();
+
+  const int top = ListView_GetTopIndex(list_);
+  const int perPage = ListView_GetCountPerPage(list_);
+  ASSERT_GT(perPage, 0);
+  EXPECT_GT(top, 0);
+  EXPECT_GE(top + perPage, 120);
+}
+
+}  // namespace
