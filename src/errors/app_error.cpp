@@ -12,6 +12,9 @@ AppError::AppError(std::wstring message, const char* className)
     : message_(std::move(message)), narrow_(platform::ToUtf8(message_)), className_(className) {
   // Skip this constructor's own frame so the list starts where the error was raised.
   frameCount_ = ::RtlCaptureStackBackTrace(1, kMaxFrames, frames_.data(), nullptr);
+  FILETIME now;
+  ::GetSystemTimeAsFileTime(&now);
+  raisedAt_ = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
 }
 
 std::wstring SystemErrorText(uint32_t code) {

@@ -19,6 +19,8 @@ class AppError : public std::exception {
   const char* ClassName() const { return className_; }
   int FrameCount() const { return frameCount_; }
   void* Frame(int i) const { return frames_[i]; }
+  // When it was raised, as UTC FILETIME ticks: the time stamp of its stack list.
+  uint64_t RaisedAt() const { return raisedAt_; }
 
  private:
   std::wstring message_;
@@ -26,6 +28,7 @@ class AppError : public std::exception {
   const char* className_;
   std::array<void*, kMaxFrames> frames_{};
   int frameCount_ = 0;
+  uint64_t raisedAt_ = 0;
 };
 
 // An operating-system call failed: "System Error.  Code: %d.\r\n%s".
