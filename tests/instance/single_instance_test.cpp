@@ -64,13 +64,16 @@ std::vector<uint32_t> Listed(const app::InstanceTable& table) {
   return {table.slots.begin(), table.slots.begin() + std::min<size_t>(table.count, app::kInstanceSlots)};
 }
 
-// Change messages that reached this thread: 'w' through a window, 't' posted to the thread.
+// Change messages that reached this thread: through a window, or posted to the thread (no window).
 struct Received {
-  char via;
+  HWND window;
   WPARAM code;
   LPARAM processId;
   auto operator<=>(const Received&) const = default;
 };
+void PrintTo(const Received& r, std::ostream* os) {
+  *os << "{window " << r.window << ", code " << r.code << ", pid " << r.processId << "}";
+}
 // Which arrives first depends on how the queue hands out sent and posted messages.
 std::vector<Received> Sorted(std::vector<Received> v) {
   std::sort(v.begin(), v.end());
@@ -80,14 +83,14 @@ UINT g_watchedMessage = 0;
 std::vector<Received> g_received;
 
 LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != 0 && message == g_watchedMessage) g_received.push_back({'w', wParam, lParam});
+  if (message != 0 && message == g_watchedMessage) g_received.push_back({hwnd, wParam, lParam});
   return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 void PumpMessages() {
   MSG msg;
   while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.hwnd == nullptr && msg.message == g_watchedMessage) g_received.push_back({'t', msg.wParam, msg.lParam});
+    if (msg.hwnd == nullptr && msg.message == g_watchedMessage) g_received.push_back({nullptr, msg.wParam, msg.lParam});
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
@@ -95,7 +98,7 @@ void PumpMessages() {
 
 class TopWindow {
  public:
-  explicit TopWindow(const wchar_t* caption) {
+  explicit TopWindow(const wchar_t* caption, HWND owner = nullptr, bool show = true) {
     static const ATOM atom = [] {
       WNDCLASSW wc{};
       wc.lpfnWndProc = RecordingProc;
@@ -104,9 +107,9 @@ class TopWindow {
       wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
       return ::RegisterClassW(&wc);
     }();
-    hwnd_ = ::CreateWindowExW(0, MAKEINTATOM(atom), caption, WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, nullptr,
+    hwnd_ = ::CreateWindowExW(0, MAKEINTATOM(atom), caption, WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, owner,
                               nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    ::ShowWindow(hwnd_, SW_SHOWNORMAL);
+    if (show) ::ShowWindow(hwnd_, SW_SHOWNORMAL);
     PumpMessages();
   }
   TopWindow(const TopWindow&) = delete;
@@ -197,6 +200,10 @@ TEST(InstanceChild, DISABLED_ActAsAnotherInstance) {
 TEST(SingleInstance, AnotherProcessForThePathBringsTheFirstBack) {
   const std::wstring path = TestPath(L"first");
   TopWindow first(L"第一个实例");
+  // A window that can take the foreground from it without being taken for the application
+  // window itself (that one has no owner).
+  TopWindow hiddenOwner(L"", nullptr, false);
+  TopWindow other(L"其他窗口", hiddenOwner.get());
   g_watchedMessage = ::RegisterWindowMessageW((app::InstanceBaseName(path) + app::kInstanceMessageSuffix).c_str());
   g_received.clear();
 
@@ -206,8 +213,12 @@ TEST(SingleInstance, AnotherProcessForThePathBringsTheFirstBack) {
   ASSERT_TRUE(instance.IsRegistered());
   PumpMessages();
   const LPARAM own = ::GetCurrentProcessId();
+  // Every change goes to the thread of each listed instance and to each of that thread's windows.
+  const auto announced = [&](WPARAM code, LPARAM id) {
+    return Sorted({{nullptr, code, id}, {first.get(), code, id}, {hiddenOwner.get(), code, id}, {other.get(), code, id}});
+  };
   // Being the only one is announced to the listed instances, which is this one alone.
-  EXPECT_EQ(Sorted(g_received), (std::vector<Received>{{'t', 1, own}, {'w', 1, own}}));
+  EXPECT_EQ(Sorted(g_received), announced(1, own));
   RawBlock block(path);
   ASSERT_TRUE(block.ok());
   EXPECT_EQ(block.Read().maxCount, 1);
@@ -216,29 +227,32 @@ TEST(SingleInstance, AnotherProcessForThePathBringsTheFirstBack) {
   const struct {
     const wchar_t* name;
     std::wstring path;
+    bool minimised;
     const char* result;
-    bool restored;
+    bool broughtBack;
   } cases[] = {
-      {L"same path", path, "second", true},
-      {L"other path", TestPath(L"other"), "only", false},
+      {L"same path, minimised", path, true, "second", true},
+      {L"same path, behind another window", path, false, "second", true},
+      {L"other path", TestPath(L"other"), true, "only", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ::ShowWindow(first.get(), SW_MINIMIZE);
+    ::ShowWindow(first.get(), c.minimised ? SW_MINIMIZE : SW_RESTORE);
+    ::SetForegroundWindow(other.get());
     PumpMessages();
-    ASSERT_TRUE(::IsIconic(first.get()));
+    ASSERT_EQ(::IsIconic(first.get()) != FALSE, c.minimised);
+    ASSERT_EQ(::GetForegroundWindow(), other.get());
     g_received.clear();
 
     const ChildOutcome child = RunAnotherInstance(c.path);
     ASSERT_TRUE(child.finished);
     EXPECT_EQ(child.exitCode, 0u);
     EXPECT_EQ(child.result, c.result);
-    EXPECT_EQ(!::IsIconic(first.get()), c.restored);
-    if (c.restored) {
+    EXPECT_EQ(::IsIconic(first.get()) != FALSE, c.minimised && !c.broughtBack);
+    if (c.broughtBack) {
       EXPECT_EQ(::GetForegroundWindow(), first.get());
-      // Its leaving was announced to us, through our thread and our window.
-      const LPARAM id = static_cast<LPARAM>(child.processId);
-      EXPECT_EQ(Sorted(g_received), (std::vector<Received>{{'t', 2, id}, {'w', 2, id}}));
+      // Its leaving was announced to us.
+      EXPECT_EQ(Sorted(g_received), announced(2, static_cast<LPARAM>(child.processId)));
     } else {
       EXPECT_TRUE(g_received.empty());
     }
