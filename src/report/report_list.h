@@ -64,6 +64,35 @@ class ReportList {
   // Suspends and resumes drawing around batch changes (nesting allowed).
   virtual void BeginUpdate() = 0;
   virtual void EndUpdate() = 0;
+
+  // While suppressed (nesting allowed), the list's owner ignores row-selection events: select-all
+  // and reordering change selection states without telling the owner row by row.
+  virtual void SuppressSelectionEvents() {}
+  virtual void ResumeSelectionEvents() {}
+};
+
+// Selection events suppressed for a scope.
+class SelectionEventsOff {
+ public:
+  explicit SelectionEventsOff(ReportList& list) : list_(list) { list_.SuppressSelectionEvents(); }
+  SelectionEventsOff(const SelectionEventsOff&) = delete;
+  SelectionEventsOff& operator=(const SelectionEventsOff&) = delete;
+  ~SelectionEventsOff() { list_.ResumeSelectionEvents(); }
+
+ private:
+  ReportList& list_;
+};
+
+// Drawing suspended for a scope.
+class ListUpdateScope {
+ public:
+  explicit ListUpdateScope(ReportList& list) : list_(list) { list_.BeginUpdate(); }
+  ListUpdateScope(const ListUpdateScope&) = delete;
+  ListUpdateScope& operator=(const ListUpdateScope&) = delete;
+  ~ListUpdateScope() { list_.EndUpdate(); }
+
+ private:
+  ReportList& list_;
 };
 
 // Cell text of column c of a row: caption for 0, sub-item c - 1 otherwise (missing: empty).

@@ -1,0 +1,30 @@
+// A list as an HTML file: one bordered table with a header row of the column captions.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "report/report_list.h"
+
+namespace report {
+
+// < > & and " as character references, so a process name or window title stays text in the
+// reader's browser; every other character as it stands.
+std::wstring HtmlEscape(std::wstring_view text);
+
+// The report's bytes in the ANSI code page, CR LF line ends.
+std::string HtmlReportText(const ReportList& list, bool centredHeader);
+
+// Creates the missing folders of a folder path; true when the folder exists afterwards.
+bool ForceDirectories(const std::wstring& folder);
+
+// Writes the report of every row of the list to `path` (missing folders created, an existing
+// file replaced). True when the file was written completely, false on any failure.
+bool WriteHtmlReport(const ReportList& list, const std::wstring& path, bool centredHeader);
+
+// The "保存报告" command: asks for an .html file and writes the report there; cancel or failure
+// shows nothing.
+void RunHtmlReportCommand(HWND owner, const ReportList& list);
+
+}  // namespace report
