@@ -49,11 +49,15 @@ void ProcessListController::RefreshProcessList(bool full) {
   }
 
   std::unordered_set<uint32_t> seen;
+  int seenRows = 0;  // rows whose PID is in the seen set
   if (auto snapshot = source_.Snapshot()) {
     seen.reserve(snapshot->size());
     for (const platform::ProcessEntry& entry : *snapshot) {
-      seen.insert(entry.pid);
-      if (HasRow(entry.pid)) continue;  // a listed process is never read again
+      if (!seen.insert(entry.pid).second) continue;
+      if (auto it = rowsPerPid_.find(entry.pid); it != rowsPerPid_.end()) {
+        seenRows += it->second;
+        continue;  // a listed process is never read again
+      }
 
       std::optional<ProcessRecord> record = source_.Gather(entry);
       if (!record) return;  // owner query failed: nothing added for it, nothing removed
@@ -61,6 +65,7 @@ void ProcessListController::RefreshProcessList(bool full) {
       rows_.AppendRow(*record);
       ++rowsPerPid_[entry.pid];
       ++trackedRows_;
+      ++seenRows;
       if (firstRowValid_) firstRow_.emplace(entry.pid, trackedRows_ - 1);
 
       if (host_.SoundOption()) host_.Beep();
@@ -69,6 +74,8 @@ void ProcessListController::RefreshProcessList(bool full) {
     }
   }
 
+  // When every row's PID was seen, no row goes, and reading each row back can be skipped.
+  if (seenRows == trackedRows_ && trackedRows_ == rows_.RowCount()) return;
   // Last to first, so deleting a row does not move the rows still to be looked at.
   for (int row = rows_.RowCount() - 1; row >= 0; --row) {
     const uint32_t pid = rows_.RowPid(row);

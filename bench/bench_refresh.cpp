@@ -1,0 +1,218 @@
+// Times the process list's change check and an incremental pass against a bare walk of a
+// process snapshot, with a real list view holding every running process, at two loads of
+// waiting child processes. Prints medians in microseconds.
+#include <windows.h>
+#include <commctrl.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/process_api.h"
+#include "platform/unique_handle.h"
+#include "process/process_list.h"
+#include "process/process_list_source.h"
+#include "process/process_list_view.h"
+
+namespace {
+
+using platform::UniqueHandle;
+
+double Now() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    ::QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER t;
+  ::QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// What the change check cannot be cheaper than: take a snapshot and walk it.
+int BareWalk() {
+  UniqueHandle snap(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snap) return -1;
+  PROCESSENTRY32W pe{};
+  pe.dwSize = sizeof pe;
+  int count = 0;
+  for (BOOL more = ::Process32FirstW(snap.get(), &pe); more; more = ::Process32NextW(snap.get(), &pe)) ++count;
+  return count;
+}
+
+class QuietHost final : public process::ProcessListHost {
+ public:
+  bool SoundOption() override { return false; }
+  void Beep() override {}
+  void EnableScrollTimer() override {}
+  void ShowHourglass() override {}
+  void RestoreCursor() override {}
+};
+
+// The waiting children, all in one job that ends them when the benchmark ends in any way.
+class Children {
+ public:
+  Children() : job_(::CreateJobObjectW(nullptr, nullptr)) {
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    ::SetInformationJobObject(job_.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    wchar_t self[MAX_PATH];
+    const DWORD n = ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    exe_ = std::wstring(self, n);
+    exe_ = exe_.substr(0, exe_.find_last_of(L"\\/") + 1) + L"bench_child.exe";
+  }
+  ~Children() {
+    while (!children_.empty()) EndLast();
+  }
+
+  bool Start() {
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    std::wstring commandLine = L"\"" + exe_ + L"\"";
+    if (!::CreateProcessW(exe_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                          nullptr, &si, &pi))
+      return false;
+    ::AssignProcessToJobObject(job_.get(), pi.hProcess);
+    ::ResumeThread(pi.hThread);
+    ::CloseHandle(pi.hThread);
+    children_.push_back({UniqueHandle(pi.hProcess), pi.dwProcessId});
+    return true;
+  }
+  void EndLast() {
+    ::TerminateProcess(children_.back().process.get(), 0);
+    ::WaitForSingleObject(children_.back().process.get(), 10000);
+    children_.pop_back();
+  }
+  size_t Count() const { return children_.size(); }
+  DWORD LastPid() const { return children_.back().pid; }
+  const std::wstring& Exe() const { return exe_; }
+
+ private:
+  struct Child {
+    UniqueHandle process;
+    DWORD pid;
+  };
+  UniqueHandle job_;
+  std::wstring exe_;
+  std::vector<Child> children_;
+};
+
+bool InSnapshot(DWORD pid) {
+  UniqueHandle snap(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  PROCESSENTRY32W pe{};
+  pe.dwSize = sizeof pe;
+  for (BOOL more = ::Process32FirstW(snap.get(), &pe); more; more = ::Process32NextW(snap.get(), &pe))
+    if (pe.th32ProcessID == pid) return true;
+  return false;
+}
+
+void WaitUntilListed(DWORD pid) {
+  for (int i = 0; i < 500 && !InSnapshot(pid); ++i) ::Sleep(10);
+}
+
+void Measure(size_t load, Children& children, process::ProcessListController& list, process::ProcessRows& rows) {
+  while (children.Count() < load) {
+    if (!children.Start()) {
+      std::printf("could not start %ls (error %lu)\n", children.Exe().c_str(), ::GetLastError());
+      return;
+    }
+  }
+  WaitUntilListed(children.LastPid());
+  ::Sleep(500);
+  list.RefreshProcessList(false);  // every running process gets its row
+  const int listed = rows.RowCount();
+
+  constexpr int kRuns = 101;
+  std::vector<double> bare, check, idlePass, rowWalk, redraw;
+  bool changed = false;
+  for (int i = 0; i < kRuns; ++i) {  // interleaved, so drift in the system hits all alike
+    double t0 = Now();
+    BareWalk();
+    double t1 = Now();
+    changed |= list.ProcessListChanged();
+    double t2 = Now();
+    list.RefreshProcessList(false);
+    double t3 = Now();
+    volatile int sum = 0;
+    for (int row = rows.RowCount() - 1; row >= 0; --row) sum = sum + (rows.RowPid(row) != 0);
+    double t4 = Now();
+    rows.SetRedraw(false);
+    rows.SetRedraw(true);
+    double t5 = Now();
+    rowWalk.push_back(t4 - t3);
+    redraw.push_back(t5 - t4);
+    bare.push_back(t1 - t0);
+    check.push_back(t2 - t1);
+    idlePass.push_back(t3 - t2);
+  }
+
+  constexpr int kNewRuns = 21;
+  std::vector<double> newPass, newCheck;
+  int added = 0;
+  for (int i = 0; i < kNewRuns; ++i) {
+    if (!children.Start()) break;
+    WaitUntilListed(children.LastPid());
+    ::Sleep(300);  // let the child finish starting, which keeps the system busy meanwhile
+    const int before = rows.RowCount();
+    double t0 = Now();
+    const bool sawNew = list.ProcessListChanged();
+    double t1 = Now();
+    list.RefreshProcessList(false);
+    double t2 = Now();
+    if (sawNew && rows.RowCount() == before + 1) ++added;
+    newCheck.push_back(t1 - t0);
+    newPass.push_back(t2 - t1);
+    children.EndLast();
+    list.RefreshProcessList(false);  // its row goes again
+  }
+
+  const double b = Median(bare), c = Median(check);
+  std::printf("children %3zu, rows %3d\n", load, listed);
+  std::printf("  bare snapshot walk                    %9.1f us\n", b);
+  std::printf("  ProcessListChanged (no change)        %9.1f us   %.2fx the bare walk%s\n", c, c / b,
+              changed ? "   (reported a change!)" : "");
+  std::printf("  incremental pass, nothing new         %9.1f us\n", Median(idlePass));
+  std::printf("    of which reading every row's PID    %9.1f us\n", Median(rowWalk));
+  std::printf("    of which redraw off and on          %9.1f us\n", Median(redraw));
+  std::printf("  ProcessListChanged (one new process)  %9.1f us\n", Median(newCheck));
+  std::printf("  incremental pass adding one process   %9.1f us   (%d of %d runs added exactly one row)\n",
+              Median(newPass), added, static_cast<int>(newPass.size()));
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main() {
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
+  ::InitCommonControlsEx(&icc);
+
+  HWND parent = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 900, 500, nullptr, nullptr, nullptr, nullptr);
+  HWND listView = ::CreateWindowExW(0, WC_LISTVIEWW, L"", process::kProcessListViewStyle, 0, 0, 900, 500, parent,
+                                    nullptr, nullptr, nullptr);
+  process::SetUpProcessListView(listView);
+
+  process::ListViewProcessRows rows(listView);
+  process::SystemProcessSource source(platform::RealProcessApi());
+  QuietHost host;
+  bool busy = false;
+  process::ProcessListController list(source, rows, host, busy);
+
+  {
+    Children children;
+    Measure(50, children, list, rows);
+    Measure(200, children, list, rows);
+  }  // every child ends here
+
+  ::DestroyWindow(parent);
+  return 0;
+}
