@@ -1,12 +1,103 @@
 #include "app/startup.h"
 
 #include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+#include <optional>
+
+#include "app/about_form.h"
+#include "app/close_dialog.h"
+#include "app/main_form.h"
+#include "app/main_form_services.h"
+#include "app/os_gate.h"
+#include "app/single_instance.h"
+#include "errors/exception_dialog.h"
+#include "launch/run_dialog.h"
+#include "platform/process_api.h"
+#include "platform/shell_api.h"
+#include "platform/shell_exec.h"
+#include "platform/system_api.h"
+#include "process/properties_form.h"
+#include "report/global_module.h"
+#include "ui/app.h"
+#include "ui/guard.h"
 
 namespace app {
+namespace {
 
-int RunApplication(int) {
-  ::MessageBoxW(nullptr, L"Vantorel", L"Vantorel", MB_OK);
-  return 0;
+// The windows of one run, in creation order; destroyed in reverse.
+struct Windows {
+  explicit Windows(MainFormServices& services) : main(services) {}
+  TMainForm main;
+  process::TForm1 properties;
+  TAboutForm about;
+  TCloseDlg closeDialog;
+  std::unique_ptr<launch::TRunFrm> runForm;
+};
+
+// One message loop: the main window's shortcuts, the modeless windows' keyboard handling, and
+// the actions' update handlers whenever the queue runs dry.
+int MessageLoop(TMainForm& main) {
+  MSG msg;
+  bool pendingUpdate = true;
+  for (;;) {
+    if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (pendingUpdate && main.hwnd()) ui::Guarded([&] { main.UpdateActionsNow(); });
+      pendingUpdate = false;
+      ::WaitMessage();
+      continue;
+    }
+    if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
+    pendingUpdate = true;
+    if (main.hwnd() && ui::Guarded([&] { return main.HandleShortcut(msg); }, false)) continue;
+    if (ui::DispatchToModeless(msg)) continue;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+}  // namespace
+
+MainFormServices RealServices() {
+  static platform::Win32ShellExec shell;
+  MainFormServices services;
+  services.processes = &platform::RealProcessApi();
+  services.system = &platform::RealSystemApi();
+  services.shellInfo = &platform::RealShellApi();
+  services.shell = &shell;
+  return services;
+}
+
+int RunApplication(int showCommand) {
+  if (!PassesOsGate()) return 0;
+  std::optional<SingleInstance> instance = SingleInstance::Acquire();
+  if (!instance) return 0;
+
+  ui::SetApplicationTitle(L"Vantorel");
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_LINK_CLASS | ICC_BAR_CLASSES};
+  ::InitCommonControlsEx(&icc);
+  errors::InstallExceptionHandler();
+
+  int exitCode = 0;
+  bool started = false;
+  ui::Guarded([&] {
+    report::CreateGlobalModule();
+    MainFormServices services = RealServices();
+    Windows windows(services);
+    windows.runForm = std::make_unique<launch::TRunFrm>(*services.shell);
+    services.runForm = windows.runForm.get();
+    windows.main.SetCloseDialog(&windows.closeDialog);
+    windows.main.SetAboutForm(&windows.about);
+    windows.main.Create(showCommand);
+    windows.properties.Create(windows.main.hwnd());
+    windows.about.Create(windows.main.hwnd());
+    windows.runForm->Create(windows.main.hwnd());
+    started = true;
+    exitCode = MessageLoop(windows.main);
+  });
+  errors::RemoveExceptionHandler();
+  return started ? exitCode : 1;
 }
 
 }  // namespace app
