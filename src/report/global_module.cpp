@@ -182,8 +182,12 @@ void DrawPicture(Canvas& c, int index) {
       break;
     case images::kSoundOn:
       Speaker(c);
-      c.Arc(6, 4, 13, 12, 12, 3, 12, 13, kBlue, 1);
-      c.Arc(5, 1, 16, 15, 15, 1, 15, 15, kBlue, 1);
+      c.Line(11, 6, 12, 7, kBlue);
+      c.Line(12, 7, 12, 9, kBlue);
+      c.Line(12, 9, 11, 10, kBlue);
+      c.Line(13, 3, 15, 6, kBlue);
+      c.Line(15, 6, 15, 10, kBlue);
+      c.Line(15, 10, 13, 13, kBlue);
       break;
     default:
       break;  // unused index: stays transparent

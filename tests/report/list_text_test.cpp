@@ -1,0 +1,148 @@
+#include "report/list_text.h"
+
+#include <gtest/gtest.h>
+
+#include "errors/app_error.h"
+#include "report/global_module.h"
+#include "report/memory_list.h"
+#include "report/save_dialog.h"
+#include "temp_folder.h"
+
+namespace report {
+namespace {
+
+using Lines = std::vector<std::wstring>;
+using testing_report::ReadBytes;
+using testing_report::TempFolder;
+
+Lines ToLines(const ReportList& list, bool selectedOnly = false, bool withHeader = true) {
+  Lines lines;
+  ListToLines(list, lines, selectedOnly, withHeader);
+  return lines;
+}
+
+TEST(ListToLines, AlignsByColumnAndTrimsLineEnds) {
+  MemoryList list(L"LV", {{L"Name", 80, Align::Left}, {L"Count", 50, Align::Right}});
+  list.AddRow(L"abc", {L"12"});
+  list.AddRow(L"de", {L"3"});
+  EXPECT_EQ(ToLines(list), (Lines{L"Name Count", L"---- -----", L"abc     12", L"de       3"}));
+  EXPECT_EQ(ToLines(list, false, false), (Lines{L"abc 12", L"de   3"}));
+}
+
+TEST(ListToLines, WidthsCountAnsiBytes) {
+  // A four-character Chinese caption is eight bytes wide; a centred column pads like a right one.
+  MemoryList list(L"LV", {{L"进程名称", 80, Align::Left}, {L"ID", 40, Align::Center}, {L"说明", 40, Align::Left}});
+  list.AddRow(L"a.exe", {L"4", L"文字"});
+  list.AddRow(L"长名字程序.exe", {L"1234", L"x"});
+  EXPECT_EQ(ToLines(list), (Lines{
+                               L"进程名称         ID 说明",
+                               L"-------------- ---- ----",
+                               L"a.exe             4 文字",
+                               L"长名字程序.exe 1234 x",
+                           }));
+}
+
+TEST(ListToLines, MissingSubItemsAndUntrimmedCells) {
+  MemoryList list(L"LV", {{L"A", 10, Align::Left}, {L"B", 10, Align::Left}, {L"C", 10, Align::Right}});
+  list.AddRow(L"one", {L"x", L"100"});
+  list.AddRow(L"two");                          // no sub-items: the line ends after the caption
+  list.AddRow(L"three", {L"", L"7", L"extra"});  // more sub-items than columns: extra ignored
+  list.AddRow(L" 4\t", {L"y"});                 // widths use trimmed texts, cells are written whole
+  EXPECT_EQ(ToLines(list), (Lines{
+                               L"A     B   C",
+                               L"----- - ---",
+                               L"one   x 100",
+                               L"two",
+                               L"three     7",
+                               L" 4\t   y",
+                           }));
+}
+
+TEST(ListToLines, SelectedOnlyTakesWidthsFromTakenRows) {
+  MemoryList list(L"LV", {{L"Name", 10, Align::Left}, {L"Size", 10, Align::Right}}, true);
+  list.AddRow(L"a-very-long-name", {L"1"});
+  list.AddRow(L"b", {L"123456"});
+  list.AddRow(L"c", {L"2"});
+  list.SetSelected(2, true);
+  list.SetSelected(1, true);
+  EXPECT_EQ(ToLines(list, true), (Lines{L"Name   Size", L"---- ------", L"b    123456", L"c         2"}));
+}
+
+TEST(RemoveLastExtension, CutsOnlyInTheFileNamePart) {
+  struct Case {
+    const wchar_t* in;
+    const wchar_t* out;
+  } cases[] = {
+      {L"Vantorel process list", L"Vantorel process list"},
+      {L"模块 - explorer.exe", L"模块 - explorer"},
+      {L"a.tar.gz", L"a.tar"},
+      {L"C:\\dir.d\\file", L"C:\\dir.d\\file"},
+      {L"C:\\dir.d\\file.txt", L"C:\\dir.d\\file"},
+      {L"", L""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RemoveLastExtension(c.in), c.out) << c.in;
+}
+
+TEST(WriteLinesToFile, WritesAnsiWithCrLfAndReportsFailures) {
+  TempFolder temp;
+  const std::wstring path = temp / L"list.txt";
+  testing_report::WriteBytes(path, std::string(100, 'z'));  // replaced, not appended to
+  WriteLinesToFile({L"名称 说明", L"", L"x"}, path);
+  EXPECT_EQ(ReadBytes(path), "\xc3\xfb\xb3\xc6 \xcb\xb5\xc3\xf7\r\n\r\nx\r\n");
+
+  const std::wstring bad = temp / L"no such folder\\list.txt";
+  try {
+    WriteLinesToFile({L"x"}, bad);
+    ADD_FAILURE() << "no error raised";
+  } catch (const errors::FileError& e) {
+    EXPECT_EQ(e.Message().rfind(L"Cannot create file \"" + bad + L"\". ", 0), 0u);
+  }
+}
+
+// Answers the save dialog in place of the user and records what it was shown.
+struct DialogAnswer {
+  std::wstring shownName, shownFilter, shownExt, shownTitle;
+  int shownIndex = 0;
+  int runs = 0;
+  DialogAnswer(bool accept, std::wstring path) {
+    SetSaveDialogRunner([this, accept, path](FileSaveDialog& d, HWND) {
+      ++runs;
+      shownName = d.FileName;
+      shownFilter = d.Filter;
+      shownExt = d.DefaultExt;
+      shownTitle = d.Title;
+      shownIndex = d.FilterIndex;
+      if (accept) d.FileName = path;
+      return accept;
+    });
+  }
+  ~DialogAnswer() { ResetSaveDialogRunner(); }
+};
+
+TEST(SaveListToFile, SuggestsTheNameWithoutExtensionAndWritesTheText) {
+  TempFolder temp;
+  const std::wstring path = temp / L"out.txt";
+  MemoryList list(L"LV", {{L"Name", 80, Align::Left}, {L"Count", 50, Align::Right}}, true);
+  list.AddRow(L"abc", {L"12"});
+  list.AddRow(L"de", {L"3"});
+  list.SetSelected(1, true);
+  {
+    DialogAnswer answer(true, path);
+    SaveListToFile(list, L"内存 - explorer.exe");
+    EXPECT_EQ(answer.shownName, L"内存 - explorer");
+    EXPECT_EQ(answer.shownFilter, L"Text file (*.txt)|*.txt");
+    EXPECT_EQ(answer.shownExt, L"txt");
+    EXPECT_EQ(answer.shownTitle, L"");
+  }
+  // A multi-select list saves its selected rows.
+  EXPECT_EQ(ReadBytes(path), "Name Count\r\n---- -----\r\nde       3\r\n");
+
+  const std::wstring other = temp / L"cancelled.txt";
+  DialogAnswer cancel(false, other);
+  SaveListToFile(list, L"Vantorel process list");
+  EXPECT_EQ(cancel.runs, 1);
+  EXPECT_FALSE(testing_report::FileExists(other));
+}
+
+}  // namespace
+}  // namespace report
