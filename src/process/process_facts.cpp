@@ -65,6 +65,8 @@ std::optional<ProcessRecord> GatherProcessRecord(const platform::ProcessEntry& e
   record.ProcessIdText = std::to_wstring(entry.pid);
   record.ThreadCountText = std::to_wstring(entry.threadCount);
 
+  // A termination drops the debug privilege again; without it other users' processes would not open.
+  EnableDebugPrivilege(api);
   if (auto opened = api.Open(entry.pid, platform::kProcessQueryInformation)) {
     record.MemoryText = QueryProcessMemoryText(*opened);
     if (const auto times = opened->QueryTimes()) record.CreationText = FormatFileTime(times->creation);
