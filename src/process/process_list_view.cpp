@@ -1,14 +1,25 @@
 #include "process/process_list_view.h"
 
+#include <unordered_map>
+
 namespace process {
 namespace {
 
 constexpr int kPidColumn = 3;
-constexpr UINT_PTR kPidWidthSubclassId = 0x504C;  // any value unique to this subclass
+// The list views' own window procedures, by window. A comctl32 subclass would keep this in a
+// window property, and on some systems reading a property costs a trip to a server on every
+// message the list gets.
+std::unordered_map<HWND, WNDPROC>& OriginalProcs() {
+  static std::unordered_map<HWND, WNDPROC> procs;
+  return procs;
+}
 
 // The header tells the list view before a column's width changes; refusing a PID column wider
 // than the cap (and setting the cap instead) holds it for drags and programmatic changes alike.
-LRESULT CALLBACK CapPidColumn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+LRESULT CALLBACK CapPidColumn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto it = OriginalProcs().find(hwnd);
+  if (it == OriginalProcs().end()) return ::DefWindowProcW(hwnd, msg, wp, lp);
+  const WNDPROC original = it->second;
   if (msg == WM_NOTIFY) {
     const auto* hdr = reinterpret_cast<const NMHEADERW*>(lp);
     if ((hdr->hdr.code == HDN_ITEMCHANGINGW || hdr->hdr.code == HDN_ITEMCHANGINGA) && hdr->iItem == kPidColumn &&
@@ -25,9 +36,10 @@ LRESULT CALLBACK CapPidColumn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PT
       return TRUE;
     }
   } else if (msg == WM_NCDESTROY) {
-    ::RemoveWindowSubclass(hwnd, &CapPidColumn, kPidWidthSubclassId);
+    ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    OriginalProcs().erase(hwnd);
   }
-  return ::DefSubclassProc(hwnd, msg, wp, lp);
+  return ::CallWindowProcW(original, hwnd, msg, wp, lp);
 }
 
 }  // namespace
@@ -47,7 +59,11 @@ void SetUpProcessListView(HWND list) {
     column.iSubItem = i;
     ::SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
   }
-  ::SetWindowSubclass(list, &CapPidColumn, kPidWidthSubclassId, 0);
+  if (!OriginalProcs().count(list)) {
+    const auto original =
+        reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CapPidColumn)));
+    if (original) OriginalProcs()[list] = original;
+  }
 }
 
 int ListViewProcessRows::RowCount() const {
