@@ -9,22 +9,17 @@
 namespace platform {
 namespace {
 
-const wchar_t *OrNull(const std::wstring &text) {
-  return text.empty() ? nullptr : text.c_str();
-}
+const wchar_t* OrNull(const std::wstring& text) { return text.empty() ? nullptr : text.c_str(); }
 
-} // namespace
+}  // namespace
 
-intptr_t Win32ShellExec::Execute(HWND owner, const std::wstring &verb,
-                                 const std::wstring &file,
-                                 const std::wstring &parameters,
-                                 const std::wstring &directory, int show) {
+intptr_t Win32ShellExec::Execute(HWND owner, const std::wstring& verb, const std::wstring& file,
+                                 const std::wstring& parameters, const std::wstring& directory, int show) {
   return reinterpret_cast<intptr_t>(
-      ::ShellExecuteW(owner, OrNull(verb), OrNull(file), OrNull(parameters),
-                      OrNull(directory), show));
+      ::ShellExecuteW(owner, OrNull(verb), OrNull(file), OrNull(parameters), OrNull(directory), show));
 }
 
-ShellExecOutcome Win32ShellExec::ExecuteEx(const ShellExecRecord &record) {
+ShellExecOutcome Win32ShellExec::ExecuteEx(const ShellExecRecord& record) {
   SHELLEXECUTEINFOW info{};
   info.cbSize = record.size;
   info.fMask = record.mask;
@@ -36,28 +31,23 @@ ShellExecOutcome Win32ShellExec::ExecuteEx(const ShellExecRecord &record) {
   info.nShow = record.show;
   ShellExecOutcome outcome;
   outcome.ok = ::ShellExecuteExW(&info) != FALSE;
-  if (!outcome.ok)
-    outcome.lastError = ::GetLastError();
-  // With SEE_MASK_NOCLOSEPROCESS the shell may hand back a process handle we do
-  // not use.
-  if (info.hProcess)
-    ::CloseHandle(info.hProcess);
+  if (!outcome.ok) outcome.lastError = ::GetLastError();
+  // With SEE_MASK_NOCLOSEPROCESS the shell may hand back a process handle we do not use.
+  if (info.hProcess) ::CloseHandle(info.hProcess);
   return outcome;
 }
 
-std::wstring FileDialogFilter(const std::wstring &pipeSeparated) {
+std::wstring FileDialogFilter(const std::wstring& pipeSeparated) {
   std::wstring filter = pipeSeparated;
-  for (auto &c : filter)
-    if (c == L'|')
-      c = L'\0';
+  for (auto& c : filter)
+    if (c == L'|') c = L'\0';
   filter.push_back(L'\0');
   filter.push_back(L'\0');
   return filter;
 }
 
-std::optional<std::wstring>
-Win32ShellExec::OpenFileDialog(HWND owner, const std::wstring &filter,
-                               const std::wstring &initialDirectory) {
+std::optional<std::wstring> Win32ShellExec::OpenFileDialog(HWND owner, const std::wstring& filter,
+                                                           const std::wstring& initialDirectory) {
   const std::wstring filterText = FileDialogFilter(filter);
   std::vector<wchar_t> name(32768, L'\0');
   OPENFILENAMEW ofn{};
@@ -69,21 +59,17 @@ Win32ShellExec::OpenFileDialog(HWND owner, const std::wstring &filter,
   ofn.nMaxFile = static_cast<DWORD>(name.size());
   ofn.lpstrInitialDir = OrNull(initialDirectory);
   ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY;
-  if (!::GetOpenFileNameW(&ofn))
-    return std::nullopt;
+  if (!::GetOpenFileNameW(&ofn)) return std::nullopt;
   return std::wstring(name.data());
 }
 
-void Win32ShellExec::ShowMessage(HWND owner, const std::wstring &text,
-                                 const std::wstring &caption, unsigned flags) {
+void Win32ShellExec::ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, unsigned flags) {
   ::MessageBoxW(owner, text.c_str(), caption.c_str(), flags);
 }
 
 std::wstring Win32ShellExec::SpecialFolder(int csidl) {
   wchar_t path[MAX_PATH] = {};
-  if (FAILED(::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT,
-                                path)))
-    return {};
+  if (FAILED(::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
   return path;
 }
 
@@ -93,4 +79,4 @@ std::wstring Win32ShellExec::WindowsDirectory() {
   return n && n < MAX_PATH ? std::wstring(path, n) : std::wstring();
 }
 
-} // namespace platform
+}  // namespace platform

@@ -1,9 +1,9 @@
-// The shell calls the launch operations make: execute, execute with a record,
-// the open-file dialog, a plain message box and the two folder look-ups they
-// need.
+// The shell calls the launch operations make: execute, execute with a record, the open-file dialog, a plain message
+// box and the two folder look-ups they need.
 #pragma once
-#include <shellapi.h>
 #include <windows.h>
+// (needs windows.h first)
+#include <shellapi.h>
 
 #include <cstdint>
 #include <optional>
@@ -11,9 +11,8 @@
 
 namespace platform {
 
-// The fields of the shell's execute record that the program fills; everything
-// else is zero. An empty text is passed to the shell as "none" (a null
-// pointer).
+// The fields of the shell's execute record that the program fills; everything else is zero. An empty text is passed
+// to the shell as "none" (a null pointer).
 struct ShellExecRecord {
   uint32_t size = sizeof(SHELLEXECUTEINFOW);
   uint32_t mask = 0;
@@ -27,29 +26,24 @@ struct ShellExecRecord {
 
 struct ShellExecOutcome {
   bool ok = false;
-  uint32_t lastError = 0; // the thread's last error right after a failed call
+  uint32_t lastError = 0;  // the thread's last error right after a failed call
 };
 
 class ShellExecApi {
-public:
+ public:
   virtual ~ShellExecApi() = default;
 
-  // The shell's own result value: greater than 32 on success. Empty texts
-  // become null pointers.
-  virtual intptr_t Execute(HWND owner, const std::wstring &verb,
-                           const std::wstring &file,
-                           const std::wstring &parameters,
-                           const std::wstring &directory, int show) = 0;
-  virtual ShellExecOutcome ExecuteEx(const ShellExecRecord &record) = 0;
+  // The shell's own result value: greater than 32 on success. Empty texts become null pointers.
+  virtual intptr_t Execute(HWND owner, const std::wstring& verb, const std::wstring& file,
+                           const std::wstring& parameters, const std::wstring& directory, int show) = 0;
+  virtual ShellExecOutcome ExecuteEx(const ShellExecRecord& record) = 0;
 
-  // The open-file dialog. filter is in the "caption|pattern|caption|pattern"
-  // form; the chosen file's full path, or nothing when the user cancels.
-  virtual std::optional<std::wstring>
-  OpenFileDialog(HWND owner, const std::wstring &filter,
-                 const std::wstring &initialDirectory) = 0;
+  // The open-file dialog. filter is in the "caption|pattern|caption|pattern" form; the chosen file's full path, or
+  // nothing when the user cancels.
+  virtual std::optional<std::wstring> OpenFileDialog(HWND owner, const std::wstring& filter,
+                                                     const std::wstring& initialDirectory) = 0;
 
-  virtual void ShowMessage(HWND owner, const std::wstring &text,
-                           const std::wstring &caption, unsigned flags) = 0;
+  virtual void ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, unsigned flags) = 0;
 
   // A special folder (CSIDL_*); empty when the look-up fails.
   virtual std::wstring SpecialFolder(int csidl) = 0;
@@ -58,21 +52,18 @@ public:
 
 // The real shell.
 class Win32ShellExec final : public ShellExecApi {
-public:
-  intptr_t Execute(HWND owner, const std::wstring &verb,
-                   const std::wstring &file, const std::wstring &parameters,
-                   const std::wstring &directory, int show) override;
-  ShellExecOutcome ExecuteEx(const ShellExecRecord &record) override;
-  std::optional<std::wstring>
-  OpenFileDialog(HWND owner, const std::wstring &filter,
-                 const std::wstring &initialDirectory) override;
-  void ShowMessage(HWND owner, const std::wstring &text,
-                   const std::wstring &caption, unsigned flags) override;
+ public:
+  intptr_t Execute(HWND owner, const std::wstring& verb, const std::wstring& file, const std::wstring& parameters,
+                   const std::wstring& directory, int show) override;
+  ShellExecOutcome ExecuteEx(const ShellExecRecord& record) override;
+  std::optional<std::wstring> OpenFileDialog(HWND owner, const std::wstring& filter,
+                                             const std::wstring& initialDirectory) override;
+  void ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, unsigned flags) override;
   std::wstring SpecialFolder(int csidl) override;
   std::wstring WindowsDirectory() override;
 };
 
 // "a|b|c|d" → "a\0b\0c\0d\0\0", the form the file dialogs read.
-std::wstring FileDialogFilter(const std::wstring &pipeSeparated);
+std::wstring FileDialogFilter(const std::wstring& pipeSeparated);
 
-} // namespace platform
+}  // namespace platform

@@ -4,33 +4,27 @@
 
 namespace fakes {
 
-intptr_t FakeShellExec::Execute(HWND owner, const std::wstring &verb,
-                                const std::wstring &file,
-                                const std::wstring &parameters,
-                                const std::wstring &directory, int show) {
+intptr_t FakeShellExec::Execute(HWND owner, const std::wstring& verb, const std::wstring& file,
+                                const std::wstring& parameters, const std::wstring& directory, int show) {
   executes.push_back({owner, verb, file, parameters, directory, show});
   return executeResult;
 }
 
-platform::ShellExecOutcome
-FakeShellExec::ExecuteEx(const platform::ShellExecRecord &record) {
+platform::ShellExecOutcome FakeShellExec::ExecuteEx(const platform::ShellExecRecord& record) {
   executeExs.push_back(record);
   return executeExOutcome;
 }
 
-std::optional<std::wstring>
-FakeShellExec::OpenFileDialog(HWND owner, const std::wstring &filter,
-                              const std::wstring &initialDirectory) {
+std::optional<std::wstring> FakeShellExec::OpenFileDialog(HWND owner, const std::wstring& filter,
+                                                          const std::wstring& initialDirectory) {
   fileDialogs.push_back({owner, filter, initialDirectory});
-  if (dialogAnswers.empty())
-    return std::nullopt;
+  if (dialogAnswers.empty()) return std::nullopt;
   auto answer = dialogAnswers.front();
   dialogAnswers.pop_front();
   return answer;
 }
 
-void FakeShellExec::ShowMessage(HWND owner, const std::wstring &text,
-                                const std::wstring &caption, unsigned flags) {
+void FakeShellExec::ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, unsigned flags) {
   messages.push_back({owner, text, caption, flags});
 }
 
@@ -41,4 +35,4 @@ std::wstring FakeShellExec::SpecialFolder(int csidl) {
 
 std::wstring FakeShellExec::WindowsDirectory() { return windowsDirectory; }
 
-} // namespace fakes
+}  // namespace fakes

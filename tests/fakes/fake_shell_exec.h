@@ -1,5 +1,5 @@
-// A shell that records every call and answers from a script: no test starts a
-// browser, opens a folder window, shows a dialog or shuts anything down.
+// A shell that records every call and answers from a script: no test starts a browser, opens a folder window, shows a
+// dialog or shuts anything down.
 #pragma once
 #include <deque>
 #include <optional>
@@ -28,7 +28,7 @@ struct MessageCall {
 };
 
 class FakeShellExec final : public platform::ShellExecApi {
-public:
+ public:
   // What the calls record.
   std::vector<ExecuteCall> executes;
   std::vector<platform::ShellExecRecord> executeExs;
@@ -38,25 +38,19 @@ public:
   // What they answer.
   intptr_t executeResult = 42;
   platform::ShellExecOutcome executeExOutcome{true, 0};
-  std::deque<std::optional<std::wstring>>
-      dialogAnswers; // empty queue: the user cancels
-  std::wstring programFiles =
-      L"C:\\Program Files"; // empty: the folder look-up fails
+  std::deque<std::optional<std::wstring>> dialogAnswers;  // empty queue: the user cancels
+  std::wstring programFiles = L"C:\\Program Files";       // empty: the folder look-up fails
   std::wstring windowsDirectory = L"C:\\windows";
   std::vector<int> specialFoldersAsked;
 
-  intptr_t Execute(HWND owner, const std::wstring &verb,
-                   const std::wstring &file, const std::wstring &parameters,
-                   const std::wstring &directory, int show) override;
-  platform::ShellExecOutcome
-  ExecuteEx(const platform::ShellExecRecord &record) override;
-  std::optional<std::wstring>
-  OpenFileDialog(HWND owner, const std::wstring &filter,
-                 const std::wstring &initialDirectory) override;
-  void ShowMessage(HWND owner, const std::wstring &text,
-                   const std::wstring &caption, unsigned flags) override;
+  intptr_t Execute(HWND owner, const std::wstring& verb, const std::wstring& file, const std::wstring& parameters,
+                   const std::wstring& directory, int show) override;
+  platform::ShellExecOutcome ExecuteEx(const platform::ShellExecRecord& record) override;
+  std::optional<std::wstring> OpenFileDialog(HWND owner, const std::wstring& filter,
+                                             const std::wstring& initialDirectory) override;
+  void ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, unsigned flags) override;
   std::wstring SpecialFolder(int csidl) override;
   std::wstring WindowsDirectory() override;
 };
 
-} // namespace fakes
+}  // namespace fakes

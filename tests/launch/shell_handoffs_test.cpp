@@ -20,8 +20,8 @@ const HWND kOwner = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x1234));
 
 TEST(DirectoryPart, KeepsRootsDropsOtherTrailingSeparators) {
   struct Case {
-    const wchar_t *path;
-    const wchar_t *dir;
+    const wchar_t* path;
+    const wchar_t* dir;
   } cases[] = {
       {L"C:\\Windows\\System32\\notepad.exe", L"C:\\Windows\\System32"},
       {L"C:\\boot.ini", L"C:\\"},
@@ -36,14 +36,13 @@ TEST(DirectoryPart, KeepsRootsDropsOtherTrailingSeparators) {
       {L"C:\\dir\\\\file", L"C:\\dir\\\\"},
       {L"D:\\程序\\记事本.exe", L"D:\\程序"},
   };
-  for (const auto &c : cases)
-    EXPECT_EQ(launch::DirectoryPart(c.path), c.dir) << c.path;
+  for (const auto& c : cases) EXPECT_EQ(launch::DirectoryPart(c.path), c.dir) << c.path;
 }
 
 TEST(WebAddresses, TextIsPercentEncodedAsUtf8) {
   struct Case {
-    const wchar_t *text;
-    const wchar_t *encoded;
+    const wchar_t* text;
+    const wchar_t* encoded;
   } cases[] = {
       {L"svchost.exe", L"svchost.exe"},
       {L"my app.exe", L"my%20app.exe"},
@@ -52,20 +51,15 @@ TEST(WebAddresses, TextIsPercentEncodedAsUtf8) {
       {L"100%+x", L"100%25%2Bx"},
       {L"", L""},
   };
-  for (const auto &c : cases) {
-    EXPECT_EQ(launch::SearchAddress(c.text),
-              std::wstring(launch::kSearchSite) + L"search?q=" + c.encoded)
-        << c.text;
-    EXPECT_EQ(launch::WikiAddress(c.text),
-              std::wstring(launch::kWikiSite) + L"/wiki/index.php/" + c.encoded)
-        << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(launch::SearchAddress(c.text), std::wstring(launch::kSearchSite) + L"search?q=" + c.encoded) << c.text;
+    EXPECT_EQ(launch::WikiAddress(c.text), std::wstring(launch::kWikiSite) + L"/wiki/index.php/" + c.encoded) << c.text;
   }
 }
 
 TEST(Uploader, PathUnderProgramFilesOrRootedWhenLookUpFails) {
   FakeShellExec shell;
-  EXPECT_EQ(launch::UploaderPath(shell),
-            L"C:\\Program Files\\Vantorel\\VirusTotalUpload.exe");
+  EXPECT_EQ(launch::UploaderPath(shell), L"C:\\Program Files\\Vantorel\\VirusTotalUpload.exe");
   EXPECT_EQ(shell.specialFoldersAsked, std::vector<int>{CSIDL_PROGRAM_FILES});
   shell.programFiles.clear();
   EXPECT_EQ(launch::UploaderPath(shell), L"\\Vantorel\\VirusTotalUpload.exe");
@@ -73,75 +67,60 @@ TEST(Uploader, PathUnderProgramFilesOrRootedWhenLookUpFails) {
 
 TEST(Uploader, PathWithBlanksStaysOneWord) {
   struct Case {
-    const wchar_t *path;
-    const wchar_t *parameters;
+    const wchar_t* path;
+    const wchar_t* parameters;
   } cases[] = {
       {L"C:\\tools\\a.exe", L"C:\\tools\\a.exe"},
-      {L"C:\\Program Files\\App\\a b.exe",
-       L"\"C:\\Program Files\\App\\a b.exe\""},
+      {L"C:\\Program Files\\App\\a b.exe", L"\"C:\\Program Files\\App\\a b.exe\""},
       {L"\"C:\\Program Files\\a.exe\"", L"\"C:\\Program Files\\a.exe\""},
       {L"", L""},
   };
-  for (const auto &c : cases)
-    EXPECT_EQ(launch::UploaderParameters(c.path), c.parameters) << c.path;
+  for (const auto& c : cases) EXPECT_EQ(launch::UploaderParameters(c.path), c.parameters) << c.path;
 }
 
-bool SameCall(const ExecuteCall &a, const ExecuteCall &b) {
-  return a.owner == b.owner && a.verb == b.verb && a.file == b.file &&
-         a.parameters == b.parameters && a.directory == b.directory &&
-         a.show == b.show;
+bool SameCall(const ExecuteCall& a, const ExecuteCall& b) {
+  return a.owner == b.owner && a.verb == b.verb && a.file == b.file && a.parameters == b.parameters &&
+         a.directory == b.directory && a.show == b.show;
 }
 
-std::wstring Describe(const ExecuteCall &c) {
-  return L"verb=" + c.verb + L" file=" + c.file + L" params=" + c.parameters +
-         L" dir=" + c.directory + L" show=" + std::to_wstring(c.show);
+std::wstring Describe(const ExecuteCall& c) {
+  return L"verb=" + c.verb + L" file=" + c.file + L" params=" + c.parameters + L" dir=" + c.directory + L" show=" +
+         std::to_wstring(c.show);
 }
 
 TEST(ShellHandoffs, EachHandsTheShellExactlyOneCall) {
-  const std::wstring uploader =
-      L"C:\\Program Files\\Vantorel\\VirusTotalUpload.exe";
+  const std::wstring uploader = L"C:\\Program Files\\Vantorel\\VirusTotalUpload.exe";
   struct Case {
-    const char *name;
-    std::function<void(FakeShellExec &)> run;
+    const char* name;
+    std::function<void(FakeShellExec&)> run;
     ExecuteCall expected;
   } cases[] = {
       {"OpenContainingFolder",
-       [](FakeShellExec &s) {
-         launch::OpenContainingFolder(s, kOwner, L"C:\\Windows\\notepad.exe");
-       },
+       [](FakeShellExec& s) { launch::OpenContainingFolder(s, kOwner, L"C:\\Windows\\notepad.exe"); },
        {kOwner, L"open", L"C:\\Windows", L"", L"", SW_SHOWNORMAL}},
       {"OpenContainingFolder of a bare name",
-       [](FakeShellExec &s) {
-         launch::OpenContainingFolder(s, kOwner, L"notepad.exe");
-       },
+       [](FakeShellExec& s) { launch::OpenContainingFolder(s, kOwner, L"notepad.exe"); },
        {kOwner, L"open", L"", L"", L"", SW_SHOWNORMAL}},
       {"SearchWeb",
-       [](FakeShellExec &s) { launch::SearchWeb(s, kOwner, L"my app.exe"); },
-       {kOwner, L"open", launch::SearchAddress(L"my app.exe"), L"", L"",
-        SW_SHOWNORMAL}},
+       [](FakeShellExec& s) { launch::SearchWeb(s, kOwner, L"my app.exe"); },
+       {kOwner, L"open", launch::SearchAddress(L"my app.exe"), L"", L"", SW_SHOWNORMAL}},
       {"LookUpWiki",
-       [](FakeShellExec &s) { launch::LookUpWiki(s, kOwner, L"svchost.exe"); },
-       {kOwner, L"open",
-        std::wstring(launch::kWikiSite) + L"/wiki/index.php/svchost.exe", L"",
-        L"", SW_SHOWNORMAL}},
+       [](FakeShellExec& s) { launch::LookUpWiki(s, kOwner, L"svchost.exe"); },
+       {kOwner, L"open", std::wstring(launch::kWikiSite) + L"/wiki/index.php/svchost.exe", L"", L"", SW_SHOWNORMAL}},
       {"SendToUploader",
-       [](FakeShellExec &s) {
-         launch::SendToUploader(s, kOwner, L"C:\\a b\\c.exe");
-       },
+       [](FakeShellExec& s) { launch::SendToUploader(s, kOwner, L"C:\\a b\\c.exe"); },
        {kOwner, L"open", uploader, L"\"C:\\a b\\c.exe\"", L"", SW_SHOWNORMAL}},
       {"FeedBack1Click",
-       [](FakeShellExec &s) { launch::FeedBack1Click(s); },
+       [](FakeShellExec& s) { launch::FeedBack1Click(s); },
        {nullptr, L"", launch::kFeedbackPage, L"", L"", SW_SHOWNORMAL}},
   };
-  for (auto &c : cases) {
+  for (auto& c : cases) {
     FakeShellExec shell;
-    shell.executeResult =
-        2; // a failing shell changes nothing: results are ignored
+    shell.executeResult = 2;  // a failing shell changes nothing: results are ignored
     c.run(shell);
     ASSERT_EQ(shell.executes.size(), 1u) << c.name;
     EXPECT_TRUE(SameCall(shell.executes[0], c.expected))
-        << c.name << ": "
-        << testing::PrintToString(Describe(shell.executes[0]));
+        << c.name << ": " << testing::PrintToString(Describe(shell.executes[0]));
     EXPECT_TRUE(shell.messages.empty()) << c.name;
     EXPECT_TRUE(shell.executeExs.empty()) << c.name;
   }
@@ -149,10 +128,9 @@ TEST(ShellHandoffs, EachHandsTheShellExactlyOneCall) {
 
 TEST(ShellHandoffs, PropertiesSheetUsesTheRecordWithoutShellErrorUi) {
   FakeShellExec shell;
-  EXPECT_TRUE(launch::ShowShellProperties(shell, kOwner,
-                                          L"C:\\Program Files\\x y.exe"));
+  EXPECT_TRUE(launch::ShowShellProperties(shell, kOwner, L"C:\\Program Files\\x y.exe"));
   ASSERT_EQ(shell.executeExs.size(), 1u);
-  const auto &r = shell.executeExs[0];
+  const auto& r = shell.executeExs[0];
   EXPECT_EQ(r.size, sizeof(SHELLEXECUTEINFOW));
   EXPECT_EQ(r.mask, 0x44Cu);
   EXPECT_EQ(r.owner, kOwner);
@@ -168,22 +146,18 @@ TEST(ShellHandoffs, PropertiesSheetUsesTheRecordWithoutShellErrorUi) {
   EXPECT_TRUE(shell.messages.empty());
 }
 
-TEST(ShellHandoffs,
-     PickAndSendToUploaderSaysWhatWasChosenAndAlwaysStartsTheUploader) {
-  const std::wstring uploader =
-      L"C:\\Program Files\\Vantorel\\VirusTotalUpload.exe";
+TEST(ShellHandoffs, PickAndSendToUploaderSaysWhatWasChosenAndAlwaysStartsTheUploader) {
+  const std::wstring uploader = L"C:\\Program Files\\Vantorel\\VirusTotalUpload.exe";
   struct Case {
     std::optional<std::wstring> answer;
-    const wchar_t *message;
-    const wchar_t *parameters;
+    const wchar_t* message;
+    const wchar_t* parameters;
   } cases[] = {
-      {L"C:\\tools\\sample.exe", L"File : C:\\tools\\sample.exe",
-       L"C:\\tools\\sample.exe"},
-      {L"C:\\My Files\\s.scr", L"File : C:\\My Files\\s.scr",
-       L"\"C:\\My Files\\s.scr\""},
+      {L"C:\\tools\\sample.exe", L"File : C:\\tools\\sample.exe", L"C:\\tools\\sample.exe"},
+      {L"C:\\My Files\\s.scr", L"File : C:\\My Files\\s.scr", L"\"C:\\My Files\\s.scr\""},
       {std::nullopt, L"打开文件被取消", L""},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     FakeShellExec shell;
     shell.dialogAnswers.push_back(c.answer);
     launch::PickAndSendToUploader(shell, kOwner);
@@ -198,18 +172,16 @@ TEST(ShellHandoffs,
     EXPECT_EQ(shell.messages[0].caption, ui::ApplicationTitle());
     EXPECT_EQ(shell.messages[0].flags, static_cast<unsigned>(MB_OK));
     ASSERT_EQ(shell.executes.size(), 1u);
-    EXPECT_TRUE(SameCall(shell.executes[0], {kOwner, L"open", uploader,
-                                             c.parameters, L"", SW_SHOWNORMAL}))
+    EXPECT_TRUE(SameCall(shell.executes[0], {kOwner, L"open", uploader, c.parameters, L"", SW_SHOWNORMAL}))
         << Describe(shell.executes[0]);
   }
 }
 
 // A stand-in main window that only records the close requests it receives.
 class CloseRecorder : public ui::Window<CloseRecorder> {
-public:
+ public:
   CloseRecorder() {
-    CreateWindowOf(L"VantorelTestCloseRecorder", L"main", WS_OVERLAPPEDWINDOW,
-                   0, 0, 0, 100, 100, nullptr);
+    CreateWindowOf(L"VantorelTestCloseRecorder", L"main", WS_OVERLAPPEDWINDOW, 0, 0, 0, 100, 100, nullptr);
   }
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_CLOSE) {
@@ -231,28 +203,26 @@ void PumpMessages() {
 
 TEST(ShutdownCommands, RunShutdownHiddenThenCloseTheMainWindowExceptLogOff) {
   struct Case {
-    const char *name;
-    void (*run)(platform::ShellExecApi &, HWND);
-    const wchar_t *parameters;
+    const char* name;
+    void (*run)(platform::ShellExecApi&, HWND);
+    const wchar_t* parameters;
     int closeRequests;
   } cases[] = {
       {"Shutdown2Click", launch::Shutdown2Click, L"-s -t 00", 1},
       {"Restart1Click", launch::Restart1Click, L"-r -t 00", 1},
       {"Logoff1Click", launch::Logoff1Click, L"-l", 0},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     CloseRecorder main;
     ASSERT_TRUE(main.hwnd());
     FakeShellExec shell;
     c.run(shell, main.hwnd());
     PumpMessages();
     ASSERT_EQ(shell.executes.size(), 1u) << c.name;
-    EXPECT_TRUE(SameCall(shell.executes[0], {main.hwnd(), L"Open", L"shutdown",
-                                             c.parameters, L"", SW_HIDE}))
-        << c.name << ": "
-        << testing::PrintToString(Describe(shell.executes[0]));
+    EXPECT_TRUE(SameCall(shell.executes[0], {main.hwnd(), L"Open", L"shutdown", c.parameters, L"", SW_HIDE}))
+        << c.name << ": " << testing::PrintToString(Describe(shell.executes[0]));
     EXPECT_EQ(main.closeRequests, c.closeRequests) << c.name;
   }
 }
 
-} // namespace
+}  // namespace
