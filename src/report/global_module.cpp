@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/shell_api.h"
+#include "process/version_info.h"
 #include "report/list_text.h"
 #include "ui/app.h"
 
@@ -276,28 +278,17 @@ int TGlobalModule::ShowAppMessageFmt(std::wstring_view format, std::initializer_
 bool TGlobalModule::IsBlank(std::wstring_view text) { return report::IsBlank(text); }
 
 std::wstring TGlobalModule::VersionTip(const std::wstring& path) {
-  DWORD ignored = 0;
-  const DWORD size = ::GetFileVersionInfoSizeW(path.c_str(), &ignored);
-  if (size == 0) return L"";
-  std::vector<BYTE> data(size);
-  if (!::GetFileVersionInfoW(path.c_str(), 0, size, data.data())) return L"";
-  // The strings of the first translation; a resource without one still yields the empty tip line.
+  return VersionTip(path, platform::RealShellApi());
+}
+
+std::wstring TGlobalModule::VersionTip(const std::wstring& path, platform::ShellApi& shell) {
+  const auto resource = shell.LoadVersionResource(path);
+  if (!resource) return L"";
+  // The strings of the first translation; what cannot be read stays empty.
   std::wstring version, description;
-  void* value = nullptr;
-  UINT length = 0;
-  if (::VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", &value, &length) && length >= 4) {
-    const auto* words = static_cast<const WORD*>(value);
-    wchar_t block[64];
-    std::swprintf(block, 64, L"\\StringFileInfo\\%04x%04x\\", words[0], words[1]);
-    auto read = [&](const wchar_t* name) {
-      void* text = nullptr;
-      UINT chars = 0;
-      if (::VerQueryValueW(data.data(), (std::wstring(block) + name).c_str(), &text, &chars) && text && chars)
-        return std::wstring(static_cast<const wchar_t*>(text));
-      return std::wstring();
-    };
-    version = read(L"FileVersion");
-    description = read(L"FileDescription");
+  if (const auto translation = resource->FirstTranslation()) {
+    version = resource->StringValue(process::VersionStringPath(*translation, L"FileVersion")).value_or(L"");
+    description = resource->StringValue(process::VersionStringPath(*translation, L"FileDescription")).value_or(L"");
   }
   return IsBlank(description) ? version : version + L"\r\n" + description;
 }

@@ -13,6 +13,10 @@
 #include "platform/unique_handle.h"
 #include "report/save_dialog.h"
 
+namespace platform {
+class ShellApi;
+}
+
 namespace report {
 
 // Pictures of ToolbarImagesList (16x16), by index. Indexes not listed are empty.
@@ -65,6 +69,7 @@ class TGlobalModule {
   // "FileVersion\r\nFileDescription" (the description only when not blank); empty without a
   // version resource.
   static std::wstring VersionTip(const std::wstring& path);
+  static std::wstring VersionTip(const std::wstring& path, platform::ShellApi& shell);
   // The optional header's ImageBase of a PE file; 0 when unreadable or not a PE image.
   static uint32_t ReadImageBase(const std::wstring& path);
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
+#include "fakes/fake_process_api.h"
 #include "temp_folder.h"
 
 namespace report {
@@ -96,6 +99,33 @@ TEST(VersionTip, VersionAndDescriptionOnTwoLines) {
   EXPECT_TRUE(iswdigit(tip[0])) << tip;
   EXPECT_FALSE(TGlobalModule::IsBlank(tip.substr(split + 2)));
   EXPECT_EQ(tip.find(L"\r\n", split + 2), std::wstring::npos);
+}
+
+TEST(VersionTip, JoinsVersionAndDescriptionOfTheFirstTranslation) {
+  fakes::FakeShellApi shell;
+  const std::wstring v = L"\\StringFileInfo\\080404b0\\FileVersion";
+  const std::wstring d = L"\\StringFileInfo\\080404b0\\FileDescription";
+  struct Case {
+    const wchar_t* path;
+    bool resource;
+    std::optional<uint32_t> translation;
+    std::map<std::wstring, std::wstring> strings;
+    const wchar_t* expected;
+  } cases[] = {
+      {L"none.dll", false, 0x04B00804, {{v, L"1.0"}}, L""},
+      {L"both.dll", true, 0x04B00804, {{v, L"6.1.7601"}, {d, L"资源管理器"}}, L"6.1.7601\r\n资源管理器"},
+      {L"blank.dll", true, 0x04B00804, {{v, L"2.0"}, {d, L" \t "}}, L"2.0"},
+      {L"noversion.dll", true, 0x04B00804, {{d, L"Tool"}}, L"\r\nTool"},
+      {L"notranslation.dll", true, std::nullopt, {{v, L"3.0"}, {d, L"Tool"}}, L""},
+      {L"othertranslation.dll", true, 0x04E40409, {{v, L"3.0"}}, L""},
+  };
+  for (const auto& c : cases) {
+    fakes::FakeFile& file = shell.files[c.path];
+    file.hasVersionResource = c.resource;
+    file.translation = c.translation;
+    file.strings = c.strings;
+    EXPECT_EQ(TGlobalModule::VersionTip(c.path, shell), c.expected) << c.path;
+  }
 }
 
 TEST(IsBlank, ControlCharactersCountAsBlank) {
