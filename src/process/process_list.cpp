@@ -100,7 +100,8 @@ bool ProcessListController::ProcessListChanged() {
 }
 
 void ProcessListController::RefreshTimerTick(bool windowEnabled, bool terminating) {
-  if (terminating || !windowEnabled) return;
+  // While busy the pass would return at once: spare the snapshot too.
+  if (terminating || !windowEnabled || busy_) return;
   if (ProcessListChanged()) RefreshProcessList(false);
 }
 

@@ -186,19 +186,20 @@ TEST(ChangeCheck, ReportsAProcessWithoutRowOrADifferentCount) {
   }
 }
 
-TEST(TimerTick, RunsAPassOnlyWhenEnabledNotEndingAndChanged) {
+TEST(TimerTick, RunsAPassOnlyWhenEnabledNotEndingNotBusyAndChanged) {
   struct TickCase {
-    bool enabled, terminating, changed, passRuns;
+    bool enabled, terminating, busy, changed, passRuns;
   };
   const TickCase cases[] = {
-      {true, false, true, true},   {true, false, false, false}, {false, false, true, false},
-      {true, true, true, false},   {false, true, true, false},
+      {true, false, false, true, true},   {true, false, false, false, false}, {false, false, false, true, false},
+      {true, true, false, true, false},   {true, false, true, true, false},
   };
   for (const TickCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.enabled << c.terminating << c.changed);
+    SCOPED_TRACE(testing::Message() << c.enabled << c.terminating << c.busy << c.changed);
     Fixture f;
     f.rows.Fill({{1, L"a"}});
     f.source.Set(c.changed ? std::vector<Proc>{{1, L"a"}, {2, L"b"}} : std::vector<Proc>{{1, L"a"}});
+    f.busy = c.busy;
     f.list.RefreshTimerTick(c.enabled, c.terminating);
     EXPECT_EQ(f.rows.RowCount(), c.passRuns ? 2 : 1);
     EXPECT_EQ(!f.log.empty(), c.passRuns);
