@@ -177,10 +177,12 @@ void Measure(size_t load, Children& children, process::ProcessListController& li
   }
 
   const double b = Median(bare), c = Median(check);
+  const double bMin = *std::min_element(bare.begin(), bare.end());
+  const double cMin = *std::min_element(check.begin(), check.end());
   std::printf("children %3zu, rows %3d\n", load, listed);
-  std::printf("  bare snapshot walk                    %9.1f us\n", b);
-  std::printf("  ProcessListChanged (no change)        %9.1f us   %.2fx the bare walk%s\n", c, c / b,
-              changed ? "   (reported a change!)" : "");
+  std::printf("  bare snapshot walk                    %9.1f us   (fastest %.1f)\n", b, bMin);
+  std::printf("  ProcessListChanged (no change)        %9.1f us   (fastest %.1f)   %.2fx the bare walk%s\n", c, cMin,
+              c / b, changed ? "   (reported a change!)" : "");
   std::printf("  incremental pass, nothing new         %9.1f us\n", Median(idlePass));
   std::printf("    of which reading every row's PID    %9.1f us\n", Median(rowWalk));
   std::printf("    of which redraw off and on          %9.1f us\n", Median(redraw));
