@@ -3,15 +3,53 @@
 #include <windows.h>
 
 #include <cwchar>
+#if defined(__GNUC__)
+#include <unwind.h>
+#endif
 
 #include "platform/text_codec.h"
 
 namespace errors {
+namespace {
+
+#if defined(__GNUC__)
+// Walks the stack with the unwind tables the compiler emits for exceptions: it also works
+// through functions built without frame pointers, where a frame-pointer walk stops early.
+struct Trace {
+  void** frames;
+  int max;
+  int skip;
+  int count;
+};
+_Unwind_Reason_Code CollectFrame(_Unwind_Context* context, void* param) {
+  auto* trace = static_cast<Trace*>(param);
+  if (trace->skip > 0) {
+    --trace->skip;
+    return _URC_NO_REASON;
+  }
+  const uintptr_t ip = _Unwind_GetIP(context);
+  if (ip == 0 || trace->count >= trace->max) return _URC_END_OF_STACK;
+  trace->frames[trace->count++] = reinterpret_cast<void*>(ip);
+  return _URC_NO_REASON;
+}
+#endif
+
+// Return addresses from the caller's caller onwards: neither this function nor the error's
+// constructor are part of where the error was raised.
+__attribute__((noinline)) int CaptureFrames(void** frames, int max) {
+#if defined(__GNUC__)
+  Trace trace{frames, max, 2, 0};
+  _Unwind_Backtrace(&CollectFrame, &trace);
+  if (trace.count > 0) return trace.count;
+#endif
+  return ::RtlCaptureStackBackTrace(2, max, frames, nullptr);
+}
+
+}  // namespace
 
 AppError::AppError(std::wstring message, const char* className)
     : message_(std::move(message)), narrow_(platform::ToUtf8(message_)), className_(className) {
-  // Skip this constructor's own frame so the list starts where the error was raised.
-  frameCount_ = ::RtlCaptureStackBackTrace(1, kMaxFrames, frames_.data(), nullptr);
+  frameCount_ = CaptureFrames(frames_.data(), kMaxFrames);
   FILETIME now;
   ::GetSystemTimeAsFileTime(&now);
   raisedAt_ = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;

@@ -191,18 +191,17 @@ void TExceptionDialog::CreateControls() {
   OkBtn = ui::CreateControl(L"BUTTON", L"确定", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
                             kClientWidth - kButtonRightGap, 4, kButtonWidth, kButtonHeight, hwnd(), IDOK);
   ui::SetControlName(OkBtn, L"OkBtn");
-  DetailsBtn = ui::CreateControl(L"BUTTON", L"详情", WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON,
-                                 kClientWidth - kButtonRightGap, 60, kButtonWidth, kButtonHeight, hwnd(),
-                                 kDetailsBtnId);
+  DetailsBtn =
+      ui::CreateControl(L"BUTTON", L"详情", WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON,
+                        kClientWidth - kButtonRightGap, 60, kButtonWidth, kButtonHeight, hwnd(), kDetailsBtnId);
   ui::SetControlName(DetailsBtn, L"DetailsBtn");
   Bevel1 = ui::CreateControl(L"STATIC", L"", WS_VISIBLE | SS_ETCHEDHORZ, kBevelLeft, kBevelTop,
                              kClientWidth - kBevelLeft - kBevelRightGap, 2, hwnd(), kBevelId);
   ui::SetControlName(Bevel1, L"Bevel1");
-  DetailsMemo = ui::CreateControl(L"EDIT", L"",
-                                  WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
-                                      ES_AUTOVSCROLL | ES_AUTOHSCROLL,
-                                  kMemoLeft, kMemoTop, kClientWidth - kMemoLeft - kMemoRightGap, kMemoHeight,
-                                  hwnd(), kMemoId, WS_EX_CLIENTEDGE);
+  DetailsMemo = ui::CreateControl(
+      L"EDIT", L"",
+      WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
+      kMemoLeft, kMemoTop, kClientWidth - kMemoLeft - kMemoRightGap, kMemoHeight, hwnd(), kMemoId, WS_EX_CLIENTEDGE);
   ui::SetControlName(DetailsMemo, L"DetailsMemo");
   ::SendMessageW(DetailsMemo, WM_SETFONT, reinterpret_cast<WPARAM>(ui::NamedFont(L"Courier New", -11)), FALSE);
   ::SendMessageW(DetailsMemo, EM_SETLIMITTEXT, 0, 0);
@@ -237,9 +236,9 @@ bool TExceptionDialog::OnInitDialog() {
   SetMessage(error_.message);
   AppendDetails(JoinLines(HeaderLines(error_.className, error_.address, error_.thread)));
 
-  tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr,
-                               ::GetModuleHandleW(nullptr), nullptr);
+  tooltip_ =
+      ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
   auto addTip = [&](HWND control, const wchar_t* text) {
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
@@ -529,9 +528,9 @@ std::wstring FaultReportText(const ErrorInfo& fault, HWND focused) {
   in.system = ReadSystemFacts();
   in.modules = ReadLoadedModules();
   in.focusChain = ControlChain(focused);
-  return ClipboardText(MessageText(fault.message),
-                       JoinLines(HeaderLines(fault.className, fault.address, fault.thread)) +
-                           JoinLines(ReportLines(in)));
+  return ClipboardText(
+      MessageText(fault.message),
+      JoinLines(HeaderLines(fault.className, fault.address, fault.thread)) + JoinLines(ReportLines(in)));
 }
 
 void SetFaultDialogShown(bool shown) { g_faultDialogShown = shown; }

@@ -21,10 +21,10 @@ namespace errors {
 struct ErrorInfo {
   std::wstring message;
   std::wstring className;
-  uintptr_t address = 0;                // where it was raised; 0 when not known
-  std::optional<std::wstring> thread;   // the thread's description, for an error of a watched thread
-  std::vector<void*> frames;            // return addresses recorded when it was raised
-  std::optional<uint64_t> recordedAt;   // UTC FILETIME ticks; set when a stack list was recorded
+  uintptr_t address = 0;               // where it was raised; 0 when not known
+  std::optional<std::wstring> thread;  // the thread's description, for an error of a watched thread
+  std::vector<void*> frames;           // return addresses recorded when it was raised
+  std::optional<uint64_t> recordedAt;  // UTC FILETIME ticks; set when a stack list was recorded
 };
 
 // Describes a C++ error: the program's own errors bring their stack list; other errors have

@@ -137,9 +137,8 @@ std::vector<std::wstring> SystemLines(const SystemFacts& facts) {
   const auto& cpu = facts.processor;
   const auto& d = facts.display;
   return {
-      Format(L"System   : %ls %ls, Version: %d.%d, Build: %X, \"%ls\"", OsName(os).c_str(),
-             ProductTypeName(os).c_str(), static_cast<int>(os.major), static_cast<int>(os.minor), os.build,
-             os.servicePack.c_str()),
+      Format(L"System   : %ls %ls, Version: %d.%d, Build: %X, \"%ls\"", OsName(os).c_str(), ProductTypeName(os).c_str(),
+             static_cast<int>(os.major), static_cast<int>(os.minor), os.build, os.servicePack.c_str()),
       Format(L"Processor: %ls, %ls, %d MHz %ls%ls", cpu.manufacturer.c_str(), cpu.name.c_str(),
              static_cast<int>(cpu.mhz), cpu.mmx ? L"MMX" : L"", cpu.fdivBug ? L" [FDIV Bug]" : L""),
       Format(L"Display  : %dx%d pixels, %d bpp", d.width, d.height, d.bitsPerPixel),
@@ -153,8 +152,7 @@ std::wstring StackEntryLine(const StackEntry& entry) {
   else
     line += entry.module + L"+" + Address(entry.moduleOffset);
   if (!entry.function.empty()) line += Format(L" %ls + 0x%X", entry.function.c_str(), entry.functionOffset);
-  if (!entry.sourceFile.empty() && entry.line)
-    line += Format(L" (%ls, line %u)", entry.sourceFile.c_str(), entry.line);
+  if (!entry.sourceFile.empty() && entry.line) line += Format(L" (%ls, line %u)", entry.sourceFile.c_str(), entry.line);
   return line;
 }
 

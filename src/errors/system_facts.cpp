@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -78,7 +79,8 @@ class DebugHelp {
     get(functionTableAccess, "SymFunctionTableAccess64");
     get(moduleBase, "SymGetModuleBase64");
     if (!initialize) return;
-    if (setOptions) setOptions(SYMOPT_UNDNAME | SYMOPT_DEFERRED_LOADS | SYMOPT_LOAD_LINES | SYMOPT_FAIL_CRITICAL_ERRORS);
+    if (setOptions)
+      setOptions(SYMOPT_UNDNAME | SYMOPT_DEFERRED_LOADS | SYMOPT_LOAD_LINES | SYMOPT_FAIL_CRITICAL_ERRORS);
     ready = initialize(::GetCurrentProcess(), nullptr, TRUE) != FALSE;
   }
   HMODULE module_ = nullptr;  // stays loaded for the rest of the run
@@ -91,6 +93,87 @@ std::wstring Demangle(const std::wstring& name) {
       abi::__cxa_demangle(platform::ToUtf8(name).c_str(), nullptr, nullptr, &status), &std::free);
   return status == 0 && plain ? platform::FromUtf8(plain.get()) : name;
 }
+
+// Function names from a module's COFF symbol table, which the GNU tool chain leaves in the
+// image file unless it is stripped; the debug helper does not read that table.
+class CoffSymbols {
+ public:
+  struct Symbol {
+    uintptr_t rva;
+    std::string name;
+  };
+
+  // The function symbols of a loaded module, read once; empty when the file has no table.
+  static const std::vector<Symbol>& Of(HMODULE module) {
+    static std::map<HMODULE, std::vector<Symbol>> tables;
+    auto found = tables.find(module);
+    if (found == tables.end()) found = tables.emplace(module, Read(module)).first;
+    return found->second;
+  }
+
+  // The function that contains the address (given relative to the module).
+  static const Symbol* Find(const std::vector<Symbol>& table, uintptr_t rva) {
+    auto after = std::upper_bound(table.begin(), table.end(), rva,
+                                  [](uintptr_t value, const Symbol& s) { return value < s.rva; });
+    return after == table.begin() ? nullptr : &*(after - 1);
+  }
+
+ private:
+  static std::vector<Symbol> Read(HMODULE module) {
+    std::vector<Symbol> table;
+    const auto* base = reinterpret_cast<const BYTE*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    if (dos->e_magic != IMAGE_DOS_SIGNATURE) return table;
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    if (nt->Signature != IMAGE_NT_SIGNATURE) return table;
+    const DWORD symbolOffset = nt->FileHeader.PointerToSymbolTable;
+    const DWORD count = nt->FileHeader.NumberOfSymbols;
+    if (symbolOffset == 0 || count == 0 || count > 4'000'000) return table;
+    const IMAGE_SECTION_HEADER* sections = IMAGE_FIRST_SECTION(nt);
+    const int sectionCount = nt->FileHeader.NumberOfSections;
+
+    platform::UniqueHandle file(
+        ::CreateFileW(ModulePath(module).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file) return table;
+    auto readAt = [&](DWORD offset, void* into, DWORD size) {
+      LARGE_INTEGER at{};
+      at.QuadPart = offset;
+      DWORD got = 0;
+      return ::SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN) &&
+             ::ReadFile(file.get(), into, size, &got, nullptr) && got == size;
+    };
+    // The string table follows the symbols and starts with its own size.
+    std::vector<BYTE> symbols(static_cast<size_t>(count) * IMAGE_SIZEOF_SYMBOL);
+    const DWORD stringOffset = symbolOffset + static_cast<DWORD>(symbols.size());
+    DWORD stringSize = 0;
+    if (!readAt(symbolOffset, symbols.data(), static_cast<DWORD>(symbols.size())) ||
+        !readAt(stringOffset, &stringSize, 4) || stringSize > (64u << 20))
+      return table;
+    std::vector<char> strings(std::max<DWORD>(stringSize, 4), '\0');
+    if (stringSize > 4 && !readAt(stringOffset, strings.data(), stringSize)) return table;
+
+    for (DWORD i = 0; i < count; ++i) {
+      IMAGE_SYMBOL symbol;
+      std::memcpy(&symbol, symbols.data() + static_cast<size_t>(i) * IMAGE_SIZEOF_SYMBOL, sizeof symbol);
+      const bool named =
+          symbol.StorageClass == IMAGE_SYM_CLASS_EXTERNAL || symbol.StorageClass == IMAGE_SYM_CLASS_STATIC;
+      if (ISFCN(symbol.Type) && named && symbol.SectionNumber > 0 && symbol.SectionNumber <= sectionCount) {
+        std::string name;
+        const auto* shortName = reinterpret_cast<const char*>(symbol.N.ShortName);
+        if (symbol.N.Name.Short != 0)
+          name.assign(shortName, strnlen(shortName, 8));
+        else if (symbol.N.Name.Long < strings.size())
+          name.assign(strings.data() + symbol.N.Name.Long,
+                      strnlen(strings.data() + symbol.N.Name.Long, strings.size() - symbol.N.Name.Long));
+        if (!name.empty())
+          table.push_back({sections[symbol.SectionNumber - 1].VirtualAddress + symbol.Value, std::move(name)});
+      }
+      i += symbol.NumberOfAuxSymbols;
+    }
+    std::sort(table.begin(), table.end(), [](const Symbol& a, const Symbol& b) { return a.rva < b.rva; });
+    return table;
+  }
+};
 
 std::wstring RegistryString(HKEY key, const wchar_t* name) {
   DWORD type = 0, size = 0;
@@ -108,9 +191,9 @@ std::wstring ManufacturerOf(const std::string& vendor) {
     const char* id;
     const wchar_t* name;
   } kVendors[] = {
-      {"GenuineIntel", L"Intel"}, {"AuthenticAMD", L"AMD"},     {"CyrixInstead", L"Cyrix"},
-      {"CentaurHauls", L"VIA"},   {"NexGenDriven", L"NexGen"},  {"GenuineTMx86", L"Transmeta"},
-      {"RiseRiseRise", L"Rise"},  {"UMC UMC UMC ", L"UMC"},     {"HygonGenuine", L"Hygon"},
+      {"GenuineIntel", L"Intel"}, {"AuthenticAMD", L"AMD"},    {"CyrixInstead", L"Cyrix"},
+      {"CentaurHauls", L"VIA"},   {"NexGenDriven", L"NexGen"}, {"GenuineTMx86", L"Transmeta"},
+      {"RiseRiseRise", L"Rise"},  {"UMC UMC UMC ", L"UMC"},    {"HygonGenuine", L"Hygon"},
   };
   for (const auto& v : kVendors)
     if (vendor == v.id) return v.name;
@@ -191,8 +274,7 @@ ProcessorFacts ReadProcessor() {
   if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0", 0, KEY_READ,
                       key.put()) == ERROR_SUCCESS) {
     DWORD mhz = 0, size = sizeof mhz, type = 0;
-    if (::RegQueryValueExW(key.get(), L"~MHz", nullptr, &type, reinterpret_cast<BYTE*>(&mhz), &size) ==
-            ERROR_SUCCESS &&
+    if (::RegQueryValueExW(key.get(), L"~MHz", nullptr, &type, reinterpret_cast<BYTE*>(&mhz), &size) == ERROR_SUCCESS &&
         type == REG_DWORD)
       cpu.mhz = mhz;
     if (cpu.name.empty()) cpu.name = Trim(RegistryString(key.get(), L"ProcessorNameString"));
@@ -313,6 +395,19 @@ std::vector<StackEntry> ResolveStack(const std::vector<void*>& frames) {
         e.functionOffset = static_cast<uintptr_t>(displacement + 1);
       }
     }
+    if (e.function.empty() && module) {
+      const auto& table = CoffSymbols::Of(module);
+      const uintptr_t rva = static_cast<uintptr_t>(lookup) - reinterpret_cast<uintptr_t>(module);
+      if (const auto* symbol = CoffSymbols::Find(table, rva)) {
+        std::string name = symbol->name;
+#if !defined(_WIN64)
+        // 32-bit symbols carry a leading underscore before the (possibly mangled) name.
+        if (name.size() > 1 && name[0] == '_') name.erase(0, 1);
+#endif
+        e.function = Demangle(platform::FromUtf8(name));
+        e.functionOffset = e.address - reinterpret_cast<uintptr_t>(module) - symbol->rva;
+      }
+    }
     if (help.ready && help.lineFromAddr) {
       IMAGEHLP_LINEW64 line{};
       line.SizeOfStruct = sizeof line;
@@ -349,8 +444,8 @@ std::vector<void*> WalkStack(const CONTEXT& context, HANDLE thread, int maxFrame
   if (!help.ready || !help.stackWalk) return frames;
   bool first = true;
   while (static_cast<int>(frames.size()) < maxFrames &&
-         help.stackWalk(machine, ::GetCurrentProcess(), thread, &frame, &copy, nullptr,
-                        help.functionTableAccess, help.moduleBase, nullptr)) {
+         help.stackWalk(machine, ::GetCurrentProcess(), thread, &frame, &copy, nullptr, help.functionTableAccess,
+                        help.moduleBase, nullptr)) {
     if (frame.AddrPC.Offset == 0) break;
     if (first) {  // the walk starts by reporting the fault address itself
       first = false;
