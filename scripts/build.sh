@@ -6,4 +6,4 @@ cd "$top"
 if [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
 fi
-cmake --build build "$@"
+if [ $# -gt 0 ]; then cmake --build build --target "$@"; else cmake --build build; fi

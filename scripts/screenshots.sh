@@ -9,7 +9,10 @@ cd "$top"
 source scripts/wine-env.sh "$top/build/wine-shots"
 out="$top/build/screenshots"
 mkdir -p "$out"
-timeout 120 wine explorer /desktop=shots,1280x1024 "$top/build/bin/vantorel.exe" >"$out/run.log" 2>&1 &
+# Every program of this prefix runs in one virtual desktop, so the driver finds the window.
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shots /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shots /d 1280x1024 /f >/dev/null 2>&1
+timeout 120 wine "$top/build/bin/vantorel.exe" >"$out/run.log" 2>&1 &
 sleep 4
 for tab in 0 1 2 3 4 5 6; do
   timeout 30 wine "$top/build/bin/window_shot.exe" "Z:${out//\//\\}\\tab$tab.bmp" Vantorel.TMainForm $tab 700 \

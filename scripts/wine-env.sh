@@ -18,6 +18,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   timeout 60 wineserver -w || true
   # A crash ends the program at once instead of waiting on a dialog.
   timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >>"$WINEPREFIX.boot.log" 2>&1 || true
+  # Without a window manager, Wine waits on every hide of a managed window; unmanaged windows don't.
+  timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$WINEPREFIX.boot.log" 2>&1 || true
   timeout 60 wineserver -w || true
 fi
 

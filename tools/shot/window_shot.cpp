@@ -49,10 +49,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   if (!window) return 3;
   if (argc >= 4) {
     const int tab = _wtoi(argv[3]);
+    // Messages carrying pointers do not cross processes, so step onto the tab with an arrow
+    // key from its neighbour: the tab control then notifies its window itself.
     if (HWND tabs = ::FindWindowExW(window, nullptr, WC_TABCONTROLW, nullptr)) {
-      ::SendMessageW(tabs, TCM_SETCURSEL, tab, 0);
-      NMHDR header{tabs, static_cast<UINT_PTR>(::GetDlgCtrlID(tabs)), static_cast<UINT>(TCN_SELCHANGE)};
-      ::SendMessageW(window, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+      const bool first = tab == 0;
+      ::SendMessageW(tabs, TCM_SETCURSEL, first ? 1 : tab - 1, 0);
+      ::SendMessageW(tabs, WM_KEYDOWN, first ? VK_LEFT : VK_RIGHT, 1);
     }
   }
   ::SetForegroundWindow(window);
