@@ -54,10 +54,11 @@ void TMainForm::Create(int showCommand) {
 
 void TMainForm::FormCreate() {
   ui::SetMainWindow(hwnd());
+  ui::SetTerminating(false);
   ::SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(AppIcon(true)));
+  CreateMenus();
   ui::SetClientSize(hwnd(), kClientWidth, kClientHeight);
   ui::CenterOnScreen(hwnd());
-  CreateMenus();
   CreateToolbar();
   CreateTabs();
   bottomPanel_.Create(hwnd(), kBottomPanelId);
@@ -205,7 +206,7 @@ void TMainForm::ShowFromTray() {
 }
 
 void TMainForm::FormClose() {
-  const INT_PTR answer = closeDlg_ ? closeDlg_->Ask(hwnd()) : IDYES;
+  const INT_PTR answer = closeQuestion_ ? closeQuestion_(hwnd()) : IDYES;
   if (answer == IDYES) {
     ::DestroyWindow(hwnd());
     return;
@@ -216,6 +217,10 @@ void TMainForm::FormClose() {
 void TMainForm::FormHide() {
   SetTimerEnabled(kTimer3, false);
   SetTimerEnabled(kTimer4, true);
+}
+
+void TMainForm::SetCloseDialog(TCloseDlg* dialog) {
+  closeQuestion_ = [dialog](HWND owner) { return dialog->Ask(owner); };
 }
 
 void TMainForm::FormDestroy() {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <memory>
 
@@ -40,10 +41,19 @@ class TMainForm : public ui::Window<TMainForm> {
   void FormDestroy();
 
   // Windows created after the main window that its commands open.
-  void SetCloseDialog(TCloseDlg* dialog) { closeDlg_ = dialog; }
+  void SetCloseDialog(TCloseDlg* dialog);
+  // The close question as a call: IDYES ends the program, anything else keeps it in the tray.
+  void SetCloseQuestion(std::function<INT_PTR(HWND)> ask) { closeQuestion_ = std::move(ask); }
   void SetAboutForm(TAboutForm* form) { aboutForm_ = form; }
 
   ui::ActionList& Actions() { return actions_; }
+  HMENU MainMenu() const { return mainMenu_; }
+  HMENU ProcessPopup() const { return processPopup_.get(); }
+  HMENU TrayMenu() const { return trayMenu_.get(); }
+  HWND Toolbar() const { return toolbar_; }
+  HWND Tabs() const { return tabs_; }
+  HWND StatusBar() const { return statusBar_; }
+  const BottomPanel& Panel() const { return bottomPanel_; }
 
   // Process list.
   HWND ProcessListView() const { return lists_[0]; }
@@ -117,7 +127,7 @@ class TMainForm : public ui::Window<TMainForm> {
   bool bottomPanelVisible_ = true;
   Tab activeTab_ = Tab::Processes;
   TrayIcon trayIcon_;
-  TCloseDlg* closeDlg_ = nullptr;
+  std::function<INT_PTR(HWND)> closeQuestion_;
   TAboutForm* aboutForm_ = nullptr;
   bool alwaysOnTop_ = false;
   std::array<bool, 5> timers_{};  // Timer1..Timer4 by number; [0] unused

@@ -5,29 +5,14 @@
 #include "app/command_ids.h"
 #include "app/main_form.h"
 #include "app/main_form_services.h"
-#include "process/process_facts.h"
 #include "process/process_list.h"
+#include "process/process_list_source.h"
 #include "process/process_list_view.h"
 #include "report/list_commands.h"
 #include "ui/app.h"
 
 namespace app {
 
-namespace {
-
-class RealProcessSource final : public process::ProcessSource {
- public:
-  explicit RealProcessSource(platform::ProcessApi& api) : api_(api) {}
-  std::optional<std::vector<platform::ProcessEntry>> Snapshot() override { return api_.SnapshotProcesses(); }
-  std::optional<process::ProcessRecord> Gather(const platform::ProcessEntry& entry) override {
-    return process::GatherProcessRecord(entry, api_);
-  }
-
- private:
-  platform::ProcessApi& api_;
-};
-
-}  // namespace
 
 // What the window lends the pass: the sound option, the beep, Timer2, the cursor.
 struct TMainForm::ProcessListState final : process::ProcessListHost {
@@ -41,7 +26,7 @@ struct TMainForm::ProcessListState final : process::ProcessListHost {
   void RestoreCursor() override { ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW)); }
 
   TMainForm& form;
-  RealProcessSource source;
+  process::SystemProcessSource source;
   process::ListViewProcessRows rows;
   bool busy = false;
   process::ProcessListController controller;
@@ -53,6 +38,8 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::CreateProcessList() {
   process::SetUpProcessListView(lists_[0]);
+  // One process at a time: the actions work on the focused row, copy takes every row.
+  ::SetWindowLongPtrW(lists_[0], GWL_STYLE, ::GetWindowLongPtrW(lists_[0], GWL_STYLE) | LVS_SINGLESEL);
   processList_ = std::make_unique<ProcessListState>(*this, lists_[0], *services_.processes);
 }
 

@@ -27,7 +27,7 @@ HINSTANCE Instance() { return ::GetModuleHandleW(nullptr); }
 HWND MainWindow() { return g_main; }
 void SetMainWindow(HWND hwnd) { g_main = hwnd; }
 bool Terminating() { return g_terminating; }
-void SetTerminating() { g_terminating = true; }
+void SetTerminating(bool terminating) { g_terminating = terminating; }
 
 void RegisterModeless(HWND hwnd) { Modeless().push_back(hwnd); }
 void UnregisterModeless(HWND hwnd) {

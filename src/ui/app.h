@@ -17,7 +17,7 @@ void SetMainWindow(HWND hwnd);
 
 // True once the program has begun to end: timers stop starting work.
 bool Terminating();
-void SetTerminating();
+void SetTerminating(bool terminating = true);
 
 // Modeless windows whose keyboard navigation the message loop must serve.
 void RegisterModeless(HWND hwnd);

@@ -1,0 +1,311 @@
+// The main window built against fake platforms, driven through its messages and commands.
+#include "app/main_form.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/command_ids.h"
+#include "app/main_form_services.h"
+#include "fakes/fake_process_api.h"
+#include "fakes/fake_shell_exec.h"
+#include "ui/app.h"
+
+namespace {
+
+using app::Tab;
+using app::TMainForm;
+
+std::vector<std::wstring> MenuTexts(HMENU menu) {
+  std::vector<std::wstring> texts;
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+    wchar_t text[256] = L"";
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_STRING;
+    info.dwTypeData = text;
+    info.cch = 256;
+    ::GetMenuItemInfoW(menu, i, TRUE, &info);
+    texts.push_back(info.fType & MFT_SEPARATOR ? L"-" : text);
+  }
+  return texts;
+}
+
+std::wstring ItemText(HWND list, int row, int column) {
+  wchar_t text[512] = L"";
+  ListView_GetItemText(list, row, column, text, 512);
+  return text;
+}
+
+void Pump() {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) continue;  // the window posts it when destroyed
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+class MainFormTest : public testing::Test {
+ protected:
+  MainFormTest() {
+    processes.Add(10, L"alpha.exe").imagePath = L"C:\\apps\\alpha.exe";
+    processes.Add(20, L"beta.exe").imagePath = L"C:\\apps\\beta.exe";
+    processes.Add(30, L"gamma.exe");
+    system.computerName = L"PC1";
+    system.userName = L"u";
+    services.processes = &processes;
+    services.system = &system;
+    services.shellInfo = &processes.shell;
+    services.shell = &shell;
+    services.trayIcon = false;
+    form = std::make_unique<TMainForm>(services);
+    form->SetCloseQuestion([this](HWND) {
+      ++questions;
+      return answer;
+    });
+    form->Create(SW_SHOWNORMAL);
+    Pump();
+  }
+  ~MainFormTest() override {
+    form.reset();
+    Pump();
+  }
+
+  HWND List() const { return form->ProcessListView(); }
+  int Rows() const { return ListView_GetItemCount(List()); }
+
+  fakes::FakeProcessApi processes;
+  fakes::FakeSystemApi system;
+  fakes::FakeShellExec shell;
+  app::MainFormServices services;
+  std::unique_ptr<TMainForm> form;
+  int questions = 0;
+  INT_PTR answer = IDCANCEL;
+};
+
+TEST_F(MainFormTest, StartsWithCaptionTabsListAndTimers) {
+  wchar_t caption[128];
+  ::GetWindowTextW(form->hwnd(), caption, 128);
+  EXPECT_STREQ(caption, L"Vantorel  -  [PC1/u]");
+
+  RECT client;
+  ::GetClientRect(form->hwnd(), &client);
+  EXPECT_EQ(client.right, 817);
+  EXPECT_EQ(client.bottom, 643);
+
+  const wchar_t* captions[] = {L"进程", L"应用", L"启动管理", L"启动服务", L"驱动列表", L"加载的DLL", L"Hosts编辑器"};
+  ASSERT_EQ(TabCtrl_GetItemCount(form->Tabs()), 7);
+  for (int i = 0; i < 7; ++i) {
+    wchar_t text[64] = L"";
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 64;
+    TabCtrl_GetItem(form->Tabs(), i, &item);
+    EXPECT_STREQ(text, captions[i]);
+  }
+  EXPECT_EQ(form->ActiveTab(), Tab::Processes);
+
+  ASSERT_EQ(Rows(), 3);
+  EXPECT_EQ(ItemText(List(), 0, 0), L"alpha.exe");
+  EXPECT_EQ(ItemText(List(), 2, 3), L"30");
+  EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(List())), 12);
+
+  int parts[4] = {};
+  ASSERT_EQ(::SendMessageW(form->StatusBar(), SB_GETPARTS, 4, reinterpret_cast<LPARAM>(parts)), 4);
+  EXPECT_EQ(parts[0], 85);
+  EXPECT_EQ(parts[1] - parts[0], 170);
+  EXPECT_EQ(parts[2] - parts[1], 230);
+  EXPECT_EQ(parts[3] - parts[2], 100);
+
+  EXPECT_TRUE(form->TimerEnabled(app::kTimer1));
+  EXPECT_TRUE(form->TimerEnabled(app::kTimer2));
+  EXPECT_TRUE(form->TimerEnabled(app::kTimer3));
+  EXPECT_FALSE(form->TimerEnabled(app::kTimer4));
+
+  ASSERT_FALSE(processes.privilegeCalls.empty());
+  EXPECT_EQ(processes.privilegeCalls.front(), std::make_pair(std::wstring(L"SeDebugPrivilege"), true));
+
+  // Options start off; the info-tip option is out of sight.
+  EXPECT_FALSE(form->AlwaysOnTop());
+  EXPECT_FALSE(form->SoundOn());
+  EXPECT_FALSE(form->Actions().Find(app::kHotTrack1)->Checked());
+  EXPECT_FALSE(form->Actions().Find(app::kInfoTip1)->Visible());
+}
+
+TEST_F(MainFormTest, MenusListTheirItemsInOrderWithShortcuts) {
+  EXPECT_EQ(MenuTexts(form->MainMenu()), (std::vector<std::wstring>{L"文件", L"选项", L"帮助"}));
+  EXPECT_EQ(MenuTexts(::GetSubMenu(form->MainMenu(), 0)),
+            (std::vector<std::wstring>{L"运行", L"运行", L"-", L"复制\tCtrl+C", L"另存为\tCtrl+S", L"-",
+                                       L"上传到VirusTotal扫描病毒", L"-", L"关机", L"退出"}));
+  EXPECT_EQ(MenuTexts(::GetSubMenu(::GetSubMenu(form->MainMenu(), 0), 8)),
+            (std::vector<std::wstring>{L"关机", L"重新启动", L"注销"}));
+  EXPECT_EQ(MenuTexts(::GetSubMenu(form->MainMenu(), 1)),
+            (std::vector<std::wstring>{L"总在最前面", L"刷新\tF5", L"-", L"声音提示", L"更改进程优先级\tCtrl+P", L"-",
+                                       L"文件属性\tAlt+Enter", L"终止进程\tCtrl+T"}));
+  EXPECT_EQ(MenuTexts(::GetSubMenu(form->MainMenu(), 2)), (std::vector<std::wstring>{L"关于", L"反馈"}));
+  EXPECT_EQ(MenuTexts(form->ProcessPopup()),
+            (std::vector<std::wstring>{L"结束进程\tCtrl+T", L"重启进程", L"暂停", L"删除", L"-",
+                                       L"文件属性\tAlt+Enter", L"打开文件夹", L"-", L"上传到VirusTotal扫描病毒",
+                                       L"查找文件", L"-", L"刷新\tF5", L"更改进程优先级\tCtrl+P", L"-", L"保存报告",
+                                       L"复制\tCtrl+C", L"-", L"-"}));
+  EXPECT_EQ(MenuTexts(form->TrayMenu()),
+            (std::vector<std::wstring>{L"显示窗口", L"隐藏窗口", L"-", L"声音提示", L"-", L"上传到VirusTotal扫描病毒",
+                                       L"-", L"退出"}));
+}
+
+TEST_F(MainFormTest, ShortcutsWorkFromAnyTabAndOnlyWhenEnabled) {
+  form->ShowTab(Tab::Startup);
+  processes.Add(40, L"delta.exe");
+  MSG f5{form->TabContent(Tab::Startup), WM_KEYDOWN, VK_F5, 0, 0, {}};
+  EXPECT_TRUE(form->HandleShortcut(f5));
+  EXPECT_EQ(Rows(), 4);
+
+  // Ctrl+T needs the process list active with a focused row: elsewhere the key is not taken.
+  BYTE keys[256] = {};
+  ::GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  ::SetKeyboardState(keys);
+  MSG ctrlT{form->TabContent(Tab::Startup), WM_KEYDOWN, 'T', 0, 0, {}};
+  EXPECT_FALSE(form->HandleShortcut(ctrlT));
+  keys[VK_CONTROL] = 0;
+  ::SetKeyboardState(keys);
+}
+
+TEST_F(MainFormTest, CtrlCOnTheProcessListCopiesHeaderDashesAndRows) {
+  ::SetFocus(List());
+  BYTE keys[256] = {};
+  ::GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  ::SetKeyboardState(keys);
+  MSG ctrlC{List(), WM_KEYDOWN, 'C', 0, 0, {}};
+  const bool handled = form->HandleShortcut(ctrlC);
+  keys[VK_CONTROL] = 0;
+  ::SetKeyboardState(keys);
+  ASSERT_TRUE(handled);
+
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
+  ASSERT_NE(data, nullptr);
+  std::wstring text = static_cast<const wchar_t*>(::GlobalLock(data));
+  ::GlobalUnlock(data);
+  ::CloseClipboard();
+  EXPECT_EQ(text.rfind(L"进程名称", 0), 0u);
+  EXPECT_NE(text.find(L"\r\n--------"), std::wstring::npos);
+  EXPECT_NE(text.find(L"\r\nalpha.exe"), std::wstring::npos);
+  EXPECT_NE(text.find(L"\r\ngamma.exe"), std::wstring::npos);
+
+  // The hosts editor is no list: the copy command is off there.
+  ::SetFocus(form->TabContent(Tab::Hosts));
+  form->UpdateActionsNow();
+  EXPECT_FALSE(form->Actions().Find(app::kCopy1)->Enabled());
+  ::SetFocus(List());
+  form->UpdateActionsNow();
+  EXPECT_TRUE(form->Actions().Find(app::kCopy1)->Enabled());
+}
+
+TEST_F(MainFormTest, MinimiseAnswerKeepsTheProgramInTheTray) {
+  ::SendMessageW(form->hwnd(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(questions, 1);
+  ASSERT_TRUE(::IsWindow(form->hwnd()));
+  EXPECT_FALSE(::IsWindowVisible(form->hwnd()));
+  EXPECT_FALSE(form->TimerEnabled(app::kTimer3));
+  EXPECT_TRUE(form->TimerEnabled(app::kTimer4));
+
+  form->ExecuteCommand(app::kTrayShow);
+  EXPECT_TRUE(::IsWindowVisible(form->hwnd()));
+  EXPECT_TRUE(form->TimerEnabled(app::kTimer3));
+  EXPECT_FALSE(form->TimerEnabled(app::kTimer4));
+
+  // Refresh ticks go on in the tray.
+  form->ExecuteCommand(app::kTrayHide);
+  processes.Add(50, L"epsilon.exe");
+  form->RefreshTimerTick();
+  EXPECT_EQ(Rows(), 4);
+
+  answer = IDYES;
+  ::SendMessageW(form->hwnd(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(questions, 2);
+  EXPECT_FALSE(::IsWindow(form->hwnd()));
+}
+
+TEST_F(MainFormTest, TrayExitEndsWithoutTheQuestion) {
+  HWND window = form->hwnd();
+  form->ExecuteCommand(app::kTrayExit);
+  EXPECT_EQ(questions, 0);
+  EXPECT_FALSE(::IsWindow(window));
+}
+
+TEST_F(MainFormTest, ShutdownIssuesTheCommandThenAsksTheCloseQuestion) {
+  form->ExecuteCommand(app::kShutdown2);
+  Pump();
+  ASSERT_EQ(shell.executes.size(), 1u);
+  EXPECT_EQ(shell.executes[0].file, L"shutdown");
+  EXPECT_EQ(shell.executes[0].parameters, L"-s -t 00");
+  EXPECT_EQ(questions, 1);
+  EXPECT_TRUE(::IsWindow(form->hwnd()));
+}
+
+TEST_F(MainFormTest, TimerPassWaitsWhileAModalDialogDisablesTheWindow) {
+  processes.Add(60, L"zeta.exe");
+  ::EnableWindow(form->hwnd(), FALSE);
+  form->RefreshTimerTick();
+  EXPECT_EQ(Rows(), 3);
+  ::EnableWindow(form->hwnd(), TRUE);
+  form->RefreshTimerTick();
+  EXPECT_EQ(Rows(), 4);
+  EXPECT_EQ(ItemText(List(), 3, 0), L"zeta.exe");
+}
+
+TEST_F(MainFormTest, TabsDecideTheBottomPanel) {
+  form->ShowTab(Tab::Drivers);
+  EXPECT_FALSE(::IsWindowVisible(form->Panel().hwnd()));
+  EXPECT_TRUE(::IsWindowVisible(form->TabContent(Tab::Drivers)));
+  EXPECT_FALSE(::IsWindowVisible(List()));
+  ::SetWindowTextW(form->Panel().Label(1), L"stale");
+  form->ShowTab(Tab::Processes);
+  EXPECT_TRUE(::IsWindowVisible(form->Panel().hwnd()));
+  EXPECT_EQ(::GetWindowTextLengthW(form->Panel().Label(1)), 0);
+}
+
+TEST_F(MainFormTest, OptionsToggle) {
+  form->ExecuteCommand(app::kAlwaysOnTop1);
+  EXPECT_TRUE(::GetWindowLongPtrW(form->hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_TRUE(::GetMenuState(form->MainMenu(), app::kAlwaysOnTop1, MF_BYCOMMAND) & MF_CHECKED);
+  form->ExecuteCommand(app::kAlwaysOnTop1);
+  EXPECT_FALSE(::GetWindowLongPtrW(form->hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+  form->ExecuteCommand(app::kBeepOnChange1);
+  EXPECT_TRUE(form->SoundOn());
+  EXPECT_TRUE(::SendMessageW(form->Toolbar(), TB_ISBUTTONCHECKED, app::kBeepOnChange1, 0));
+  form->ExecuteCommand(app::kHotTrack1);
+  EXPECT_TRUE(ListView_GetExtendedListViewStyle(List()) & LVS_EX_TRACKSELECT);
+}
+
+TEST_F(MainFormTest, UnansweredMenuMnemonicBringsTheWindowForward) {
+  MSG msg;
+  while (::PeekMessageW(&msg, form->hwnd(), app::kBringToFrontMessage, app::kBringToFrontMessage, PM_REMOVE)) {
+  }
+  ::SendMessageW(form->hwnd(), WM_MENUCHAR, MAKEWPARAM(L'q', MF_POPUP), reinterpret_cast<LPARAM>(form->MainMenu()));
+  EXPECT_TRUE(::PeekMessageW(&msg, form->hwnd(), app::kBringToFrontMessage, app::kBringToFrontMessage, PM_REMOVE));
+}
+
+TEST_F(MainFormTest, FilePropertiesHandsTheSelectedPathToTheShell) {
+  ::SetFocus(List());
+  ListView_SetItemState(List(), 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  form->ExecuteCommand(app::kPropertyItemP);
+  ASSERT_EQ(shell.executeExs.size(), 1u);
+  EXPECT_EQ(shell.executeExs[0].verb, L"properties");
+  EXPECT_EQ(shell.executeExs[0].file, L"C:\\apps\\beta.exe");
+
+  ::SetFocus(form->TabContent(Tab::Hosts));
+  form->ExecuteCommand(app::kFilePropItem);
+  EXPECT_EQ(shell.executeExs.size(), 1u);
+}
+
+}  // namespace
