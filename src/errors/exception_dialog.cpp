@@ -39,6 +39,20 @@ LPTOP_LEVEL_EXCEPTION_FILTER g_previousFilter = nullptr;
 std::terminate_handler g_previousTerminate = nullptr;
 std::atomic<bool> g_faultDialogShown{true};
 
+// The details font: "Courier New" at 11 pixels; where that face is missing the fallback
+// is still a fixed-pitch font, so the report's columns line up.
+HFONT DetailsFont() {
+  static platform::UniqueFont font = [] {
+    LOGFONTW lf{};
+    lf.lfHeight = -11;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    lstrcpynW(lf.lfFaceName, L"Courier New", LF_FACESIZE);
+    return platform::UniqueFont(::CreateFontIndirectW(&lf));
+  }();
+  return font.get();
+}
+
 PlainErrorBox& PlainBox() {
   static PlainErrorBox box;
   return box;
@@ -203,7 +217,7 @@ void TExceptionDialog::CreateControls() {
       WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
       kMemoLeft, kMemoTop, kClientWidth - kMemoLeft - kMemoRightGap, kMemoHeight, hwnd(), kMemoId, WS_EX_CLIENTEDGE);
   ui::SetControlName(DetailsMemo, L"DetailsMemo");
-  ::SendMessageW(DetailsMemo, WM_SETFONT, reinterpret_cast<WPARAM>(ui::NamedFont(L"Courier New", -11)), FALSE);
+  ::SendMessageW(DetailsMemo, WM_SETFONT, reinterpret_cast<WPARAM>(DetailsFont()), FALSE);
   ::SendMessageW(DetailsMemo, EM_SETLIMITTEXT, 0, 0);
 }
 

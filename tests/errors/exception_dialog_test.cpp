@@ -114,6 +114,8 @@ TEST(ExceptionDialog, MessageCaptionButtonsAndDetails) {
   DWORD selStart = 1, selEnd = 1;
   ::SendMessageW(d.DetailsMemo, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
   EXPECT_EQ(selStart, 0u);
+  // The log is switched off: no file appears beside the program.
+  EXPECT_EQ(::GetFileAttributesW(ErrorLog::DefaultPath().c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST(ExceptionDialog, ScrollBarOnlyWhenTheMessageDoesNotFit) {
