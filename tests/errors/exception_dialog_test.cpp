@@ -345,6 +345,28 @@ TEST(FaultReport, AccessViolationIsReportedBeforeTheProgramEnds) {
       testing::ExitedWithCode(static_cast<int>(EXCEPTION_ACCESS_VIOLATION)), "Exception class: AccessViolation");
 }
 
+// The usual place of a fault: a handler run from the message loop.
+class FaultingWindow : public ui::Window<FaultingWindow> {
+ public:
+  FaultingWindow() { CreateWindowOf(L"VantorelFaultingWindow", L"", WS_POPUP, 0, 0, 0, 10, 10, nullptr); }
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_APP) *static_cast<volatile int*>(nullptr) = 1;
+    return DefaultHandling(msg, wp, lp);
+  }
+};
+
+TEST(FaultReport, FaultInAWindowProcedureIsReported) {
+  EXPECT_EXIT(
+      {
+        SetFaultDialogShown(false);
+        InstallExceptionHandler();
+        FaultingWindow window;
+        ::PostMessageW(window.hwnd(), WM_APP, 0, 0);
+        PumpUntil([] { return false; }, 3000);
+      },
+      testing::ExitedWithCode(static_cast<int>(EXCEPTION_ACCESS_VIOLATION)), "Exception class: AccessViolation");
+}
+
 TEST(FaultReport, UncaughtErrorIsReportedBeforeTheProgramEnds) {
   EXPECT_DEATH(
       {
