@@ -8,6 +8,7 @@
 #include "app/command_ids.h"
 #include "app/main_form_services.h"
 #include "process/process_facts.h"
+#include "report/global_module.h"
 #include "ui/app.h"
 #include "ui/controls.h"
 
@@ -95,11 +96,12 @@ void TMainForm::CreateTabs() {
   tabs_ = ui::CreateControl(WC_TABCONTROLW, L"", WS_VISIBLE | WS_CLIPSIBLINGS | TCS_MULTILINE, 0, 0, 100, 100,
                             hwnd(), kTabsId);
   ui::SetControlName(tabs_, L"PageControl1");
+  ::SendMessageW(tabs_, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(report::GlobalModule().ToolbarImagesList()));
   for (int i = 0; i < kTabCount; ++i) {
     TCITEMW item{};
     item.mask = TCIF_TEXT | TCIF_IMAGE;
     item.pszText = const_cast<wchar_t*>(kTabs[i].caption);
-    item.iImage = i;
+    item.iImage = report::images::kTabProcesses + i;
     ::SendMessageW(tabs_, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
   }
   for (int i = 0; i < kTabCount; ++i) {

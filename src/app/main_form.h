@@ -131,8 +131,6 @@ class TMainForm : public ui::Window<TMainForm> {
   TAboutForm* aboutForm_ = nullptr;
   bool alwaysOnTop_ = false;
   std::array<bool, 5> timers_{};  // Timer1..Timer4 by number; [0] unused
-  platform::UniqueImageList toolbarImages_;
-  platform::UniqueImageList tabImages_;
   std::wstring tipText_;
   struct ProcessListState;
   std::unique_ptr<ProcessListState> processList_;

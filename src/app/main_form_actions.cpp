@@ -5,6 +5,7 @@
 #include "app/about_form.h"
 #include "app/command_ids.h"
 #include "app/main_form.h"
+#include "report/global_module.h"
 #include "report/list_commands.h"
 #include "process/process_record.h"
 #include "ui/app.h"
@@ -45,28 +46,26 @@ struct ToolButton {
   bool hidden;
 };
 
-// Pictures come from the common controls' standard and view bitmaps (view images follow the
-// fifteen standard ones).
-constexpr int kViewBase = 15;
+namespace images = report::images;
 constexpr ToolButton kToolButtons[] = {
-    {kRefresh1, STD_REDOW, BTNS_BUTTON, false},
+    {kRefresh1, images::kRefresh, BTNS_BUTTON, false},
     {0, 0, BTNS_SEP, false},
-    {kCopy1, STD_COPY, BTNS_BUTTON, false},
-    {kSaveToFile1, STD_FILESAVE, BTNS_BUTTON, false},
+    {kCopy1, images::kCopy, BTNS_BUTTON, false},
+    {kSaveToFile1, images::kSave, BTNS_BUTTON, false},
     {0, 0, BTNS_SEP, false},
-    {kDumpHeap1, kViewBase + VIEW_LIST, BTNS_BUTTON, false},
-    {kDumpMemory1, kViewBase + VIEW_DETAILS, BTNS_BUTTON, false},
-    {kDumpModules1, kViewBase + VIEW_LARGEICONS, BTNS_BUTTON, false},
-    {kDumpPE1, STD_FILEOPEN, BTNS_BUTTON, true},
+    {kDumpHeap1, images::kHeapList, BTNS_BUTTON, false},
+    {kDumpMemory1, images::kMemoryList, BTNS_BUTTON, false},
+    {kDumpModules1, images::kModule, BTNS_BUTTON, false},
+    {kDumpPE1, images::kDumpPe, BTNS_BUTTON, true},
     {0, 0, BTNS_SEP, false},
-    {kChangePriority1, kViewBase + VIEW_SORTSIZE, BTNS_BUTTON, false},
-    {kTerminate1, STD_DELETE, BTNS_BUTTON, false},
-    {kPropertyButton, STD_PROPERTIES, BTNS_BUTTON, false},
-    {kBeepOnChange1, STD_PRINTPRE, BTNS_CHECK, false},
+    {kChangePriority1, images::kPriority, BTNS_BUTTON, false},
+    {kTerminate1, images::kTerminate, BTNS_BUTTON, false},
+    {kPropertyButton, images::kProperties, BTNS_BUTTON, false},
+    {kBeepOnChange1, images::kSoundOff, BTNS_CHECK, false},
     {0, 0, BTNS_SEP, false},
-    {kHotTrack1, STD_FIND, BTNS_CHECK, false},
-    {kInfoTip1, STD_HELP, BTNS_CHECK, false},
-    {kCheckImageBase1, STD_REPLACE, BTNS_CHECK, true},
+    {kHotTrack1, images::kHotTrack, BTNS_CHECK, false},
+    {kInfoTip1, images::kInfoTip, BTNS_CHECK, false},
+    {kCheckImageBase1, images::kCheckImageBase, BTNS_CHECK, true},
 };
 
 }  // namespace
@@ -190,8 +189,7 @@ void TMainForm::CreateToolbar() {
                                hwnd(), 10);
   ui::SetControlName(toolbar_, L"ToolBar1");
   ::SendMessageW(toolbar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-  ::SendMessageW(toolbar_, TB_LOADIMAGES, IDB_STD_SMALL_COLOR, reinterpret_cast<LPARAM>(HINST_COMMCTRL));
-  ::SendMessageW(toolbar_, TB_LOADIMAGES, IDB_VIEW_SMALL_COLOR, reinterpret_cast<LPARAM>(HINST_COMMCTRL));
+  ::SendMessageW(toolbar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(report::GlobalModule().ToolbarImagesList()));
   std::vector<TBBUTTON> buttons;
   for (const ToolButton& b : kToolButtons) {
     TBBUTTON tb{};
@@ -234,6 +232,8 @@ void TMainForm::FileProperties1Update(ui::Action& action) {
 void TMainForm::BeepOnChange1Execute() {
   ui::Action& beep = *actions_.Find(kBeepOnChange1);
   beep.SetChecked(!beep.Checked());
+  ::SendMessageW(toolbar_, TB_CHANGEBITMAP, kBeepOnChange1,
+                 beep.Checked() ? report::images::kSoundOn : report::images::kSoundOff);
   UpdateActionsNow();
 }
 

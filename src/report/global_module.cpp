@@ -191,6 +191,87 @@ void DrawPicture(Canvas& c, int index) {
       c.Line(15, 6, 15, 10, kBlue);
       c.Line(15, 10, 13, 13, kBlue);
       break;
+    case images::kHeapList:
+      for (int y = 2; y <= 10; y += 4) c.Box(2, y, 14, y + 4, y == 6 ? kOrange : kYellow, kGray);
+      break;
+    case images::kMemoryList:
+      c.Box(1, 4, 15, 12, kDarkGreen, kBlack);
+      for (int x = 3; x <= 12; x += 3) c.Fill(x, 6, x + 2, 10, kYellow);
+      for (int x = 2; x <= 14; x += 2) c.Pixel(x, 13, kGray);
+      break;
+    case images::kPriority:
+      c.Polygon({{4, 1}, {8, 6}, {0, 6}}, kGreen);
+      c.Fill(3, 6, 6, 11, kGreen);
+      c.Polygon({{12, 15}, {16, 10}, {8, 10}}, kRed);
+      c.Fill(10, 5, 13, 10, kRed);
+      break;
+    case images::kTerminate:
+      c.Box(1, 2, 15, 14, kWhite, kNavy);
+      c.Fill(2, 3, 14, 5, kBlue);
+      c.Line(4, 7, 11, 12, kRed, 2);
+      c.Line(11, 7, 4, 12, kRed, 2);
+      break;
+    case images::kHotTrack:
+      c.Text(0, 0, 16, 11, L"ab", kBlue, 10, true);
+      c.Line(2, 12, 13, 12, kBlue);
+      c.Polygon({{10, 6}, {15, 11}, {12, 11}}, kBlack);
+      break;
+    case images::kInfoTip:
+      c.Box(1, 2, 15, 11, kYellow, kBlack);
+      c.Polygon({{4, 10}, {8, 10}, {3, 15}}, kBlack);
+      c.Line(4, 5, 11, 5, kGray);
+      c.Line(4, 8, 9, 8, kGray);
+      break;
+    case images::kCheckImageBase:
+      c.Box(1, 5, 11, 14, kPale, kBlue);
+      c.Line(6, 8, 9, 12, kGreen, 2);
+      c.Line(9, 12, 15, 2, kGreen, 2);
+      break;
+    case images::kTabProcesses:
+      c.Box(1, 1, 15, 15, kWhite, kNavy);
+      c.Fill(2, 2, 14, 4, kBlue);
+      for (int y = 6; y <= 12; y += 3) {
+        c.Fill(3, y, 5, y + 2, kGreen);
+        c.Line(6, y, 12, y, kGray);
+      }
+      break;
+    case images::kTabApplications:
+      c.Box(1, 2, 15, 14, kPale, kNavy);
+      c.Fill(2, 3, 14, 6, kBlue);
+      c.Fill(11, 4, 13, 5, kWhite);
+      break;
+    case images::kTabStartup:
+      c.Ellipse(1, 1, 15, 15, kGreen, kDarkGreen);
+      c.Polygon({{6, 4}, {12, 8}, {6, 12}}, kWhite);
+      break;
+    case images::kTabServices:
+      for (int i = 0; i < 4; ++i) {
+        const int x = i % 2 == 0 ? 7 : (i == 1 ? 1 : 13), y = i % 2 == 1 ? 7 : (i == 0 ? 1 : 13);
+        c.Fill(x, y, x + 2, y + 2, kGray);
+      }
+      c.Ellipse(3, 3, 13, 13, kLight, kGray, 2);
+      c.Ellipse(6, 6, 10, 10, kWhite, kGray);
+      break;
+    case images::kTabDrivers:
+      c.Box(3, 3, 13, 13, kGray, kBlack);
+      for (int p = 4; p <= 11; p += 3) {
+        c.Line(p, 0, p, 2, kBlack);
+        c.Line(p, 13, p, 15, kBlack);
+      }
+      c.Text(3, 3, 13, 13, L"D", kWhite, 8, true);
+      break;
+    case images::kTabDlls:
+      c.Box(1, 1, 9, 9, kOrange, kRed);
+      c.Box(7, 7, 15, 15, kPale, kBlue);
+      c.Line(5, 9, 7, 11, kBlack);
+      break;
+    case images::kTabHosts:
+      c.Ellipse(1, 1, 15, 15, kPale, kBlue);
+      c.Ellipse(5, 1, 11, 15, kPale, kBlue);
+      c.Line(1, 8, 14, 8, kBlue);
+      c.Line(3, 4, 12, 4, kBlue);
+      c.Line(3, 11, 12, 11, kBlue);
+      break;
     default:
       break;  // unused index: stays transparent
   }

@@ -33,12 +33,28 @@ namespace report {
 //  22  dump PE            (page marked "PE")
 //  23  view as text       (page with an "A")
 //  25  save region data   (floppy disk with a red arrow)
+//  30  heap list          (stacked blocks)
+//  31  memory list        (memory chip with bars)
+//  32  change priority    (up and down arrows)
+//  33  terminate process  (window with a red cross)
+//  34  hot tracking       (underlined text under a pointer)
+//  35  info tips          (yellow tip balloon)
+//  36  check image base   (block with a green tick)
+//  40  tab: processes     (window with list rows)
+//  41  tab: applications  (window with a title bar)
+//  42  tab: startup       (green start arrow)
+//  43  tab: services      (cog wheel)
+//  44  tab: drivers       (gray chip)
+//  45  tab: loaded DLLs   (two linked blocks)
+//  46  tab: hosts editor  (globe)
 // 112  sound off          (speaker crossed out)
 // 119  sound on           (speaker with sound waves)
 namespace images {
 constexpr int kRefresh = 2, kSave = 3, kProperties = 4, kModule = 6, kFind = 7, kCopy = 9, kSelectAll = 17,
               kAllocation = 19, kModuleAtBase = 20, kContinuation = 21, kDumpPe = 22, kViewAsText = 23,
-              kSaveData = 25, kSoundOff = 112, kSoundOn = 119;
+              kSaveData = 25, kHeapList = 30, kMemoryList = 31, kPriority = 32, kTerminate = 33, kHotTrack = 34,
+              kInfoTip = 35, kCheckImageBase = 36, kTabProcesses = 40, kTabApplications = 41, kTabStartup = 42,
+              kTabServices = 43, kTabDrivers = 44, kTabDlls = 45, kTabHosts = 46, kSoundOff = 112, kSoundOn = 119;
 constexpr int kCount = 120;
 }  // namespace images
 

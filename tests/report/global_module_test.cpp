@@ -185,7 +185,10 @@ TEST(ToolbarImagesList, EveryUsedIndexHasItsOwnPicture) {
   for (int index : {images::kRefresh, images::kSave, images::kProperties, images::kModule, images::kFind,
                     images::kCopy, images::kSelectAll, images::kAllocation, images::kModuleAtBase,
                     images::kContinuation, images::kDumpPe, images::kViewAsText, images::kSaveData,
-                    images::kSoundOff, images::kSoundOn}) {
+                    images::kHeapList, images::kMemoryList, images::kPriority, images::kTerminate,
+                    images::kHotTrack, images::kInfoTip, images::kCheckImageBase, images::kTabProcesses,
+                    images::kTabApplications, images::kTabStartup, images::kTabServices, images::kTabDrivers,
+                    images::kTabDlls, images::kTabHosts, images::kSoundOff, images::kSoundOn}) {
     const auto pixels = Pixels(list, index);
     EXPECT_NE(pixels, blank) << index;
     EXPECT_TRUE(seen.insert(pixels).second) << "picture " << index << " repeats another";

@@ -57,7 +57,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
       ::SendMessageW(tabs, WM_KEYDOWN, first ? VK_LEFT : VK_RIGHT, 1);
     }
   }
-  ::SetForegroundWindow(window);
   ::Sleep(argc >= 5 ? _wtoi(argv[4]) : 800);
   RECT r;
   ::GetWindowRect(window, &r);
