@@ -115,7 +115,7 @@ void TMainForm::CreateTabs() {
                                    100, 100, hwnd(), kFirstListId + i);
     ui::SetControlName(control, kTabs[i].controlName);
     if (!isMemo)
-      ListView_SetExtendedListViewStyle(control, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_INFOTIP);
+      ListView_SetExtendedListViewStyle(control, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
     ::SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     lists_[i] = control;
   }

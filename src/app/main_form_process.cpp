@@ -8,6 +8,7 @@
 #include "process/process_list.h"
 #include "process/process_list_source.h"
 #include "process/process_list_view.h"
+#include "report/global_module.h"
 #include "report/list_commands.h"
 #include "ui/app.h"
 
@@ -63,6 +64,16 @@ void TMainForm::ScrollProcessListToEnd() {
 
 void TMainForm::OnProcessListNotify(NMHDR* header, LRESULT& result) {
   result = 0;
+  if (header->code == LVN_GETINFOTIPW) {
+    // Only while the info-tip option is on: the file's version and description.
+    auto* tip = reinterpret_cast<NMLVGETINFOTIPW*>(header);
+    if (!actions_.Find(kInfoTip1)->Checked() || tip->cchTextMax <= 0) return;
+    wchar_t path[MAX_PATH * 2] = L"";
+    ListView_GetItemText(lists_[0], tip->iItem, process::kProcessPathColumn, path, MAX_PATH * 2);
+    const std::wstring text = report::TGlobalModule::VersionTip(path);
+    lstrcpynW(tip->pszText, text.c_str(), tip->cchTextMax);
+    return;
+  }
   if (header->code == LVN_COLUMNCLICK) {
     auto* info = reinterpret_cast<NMLISTVIEW*>(header);
     report::SortByColumn(lists_[0], info->iSubItem);
