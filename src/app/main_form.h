@@ -105,9 +105,9 @@ class TMainForm : public ui::Window<TMainForm> {
   void FileProperties1Update(ui::Action& action);
   void SyncAliasItems(HMENU menu);
   HWND FocusedList() const;
-  // The selected process row's text in a column, empty when no row is selected.
-  std::wstring SelectedProcessText(int column) const;
-  std::wstring FocusedProcessText(int column) const;
+  // A column's text of the selected (LVNI_SELECTED) or focused (LVNI_FOCUSED) process row;
+  // empty when there is none.
+  std::wstring ProcessRowText(int column, UINT which) const;
   void CreateProcessList();
   void ScrollProcessListToEnd();
   void OnProcessListNotify(NMHDR* header, LRESULT& result);

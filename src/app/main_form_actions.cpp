@@ -272,16 +272,8 @@ void TMainForm::ExecuteCommand(int id) {
   UpdateActionsNow();
 }
 
-std::wstring TMainForm::SelectedProcessText(int column) const {
-  const int row = ListView_GetNextItem(lists_[0], -1, LVNI_SELECTED);
-  if (row < 0) return {};
-  wchar_t buffer[1024] = L"";
-  ListView_GetItemText(lists_[0], row, column, buffer, 1024);
-  return buffer;
-}
-
-std::wstring TMainForm::FocusedProcessText(int column) const {
-  const int row = ListView_GetNextItem(lists_[0], -1, LVNI_FOCUSED);
+std::wstring TMainForm::ProcessRowText(int column, UINT which) const {
+  const int row = ListView_GetNextItem(lists_[0], -1, which);
   if (row < 0) return {};
   wchar_t buffer[1024] = L"";
   ListView_GetItemText(lists_[0], row, column, buffer, 1024);

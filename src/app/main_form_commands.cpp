@@ -37,14 +37,14 @@ void TMainForm::RunCommand(int id) {
       // Alt+Enter and the three controls: only while the action allows it.
       actions_.Find(kFileProperties1)->Update();
       if (actions_.Find(kFileProperties1)->Enabled())
-        launch::ShowShellProperties(shell, hwnd(), SelectedProcessText(process::kProcessPathColumn));
+        launch::ShowShellProperties(shell, hwnd(), ProcessRowText(process::kProcessPathColumn, LVNI_SELECTED));
       break;
     case kContainingFolder3:
-      launch::OpenContainingFolder(shell, list, SelectedProcessText(process::kProcessPathColumn));
+      launch::OpenContainingFolder(shell, list, ProcessRowText(process::kProcessPathColumn, LVNI_SELECTED));
       break;
-    case kScanFile1: launch::SendToUploader(shell, list, FocusedProcessText(process::kProcessPathColumn)); break;
-    case kLookupFileInfo1: launch::SearchWeb(shell, list, SelectedProcessText(process::kProcessNameColumn)); break;
-    case kLookupatWiki1: launch::LookUpWiki(shell, list, SelectedProcessText(process::kProcessNameColumn)); break;
+    case kScanFile1: launch::SendToUploader(shell, list, ProcessRowText(process::kProcessPathColumn, LVNI_FOCUSED)); break;
+    case kLookupFileInfo1: launch::SearchWeb(shell, list, ProcessRowText(process::kProcessNameColumn, LVNI_SELECTED)); break;
+    case kLookupatWiki1: launch::LookUpWiki(shell, list, ProcessRowText(process::kProcessNameColumn, LVNI_SELECTED)); break;
     case kHtmlReport1: report::HtmlReport(hwnd(), list); break;
     default:
       // Restart, suspend and delete of a process arrive with the process actions.

@@ -5,20 +5,12 @@
 
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace errors {
 namespace {
 
-std::string ReadAll(const std::wstring& path) {
-  HANDLE file =
-      ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
-  std::string bytes(::GetFileSize(file, nullptr), '\0');
-  DWORD got = 0;
-  ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
-  ::CloseHandle(file);
-  bytes.resize(got);
-  return bytes;
-}
+using testing_support::ReadBytes;
 
 TEST(ErrorLog, NamedAfterTheProgram) {
   wchar_t exe[MAX_PATH];
@@ -38,19 +30,19 @@ TEST(ErrorLog, AppendsRecordsToTheFile) {
   ASSERT_TRUE(log.Append(L"磁盘已满.\r\n\r\nException class: OsError   \r\n", L"2024/3/9 14:05:01"));
   const std::string first = rule + "\r\n" + date + "\r\n" + rule + "\r\n\xB4\xC5\xC5\xCC\xD2\xD1\xC2\xFA.\r\n\r\n" +
                             "Exception class: OsError\r\n";
-  EXPECT_EQ(ReadAll(path), first);
+  EXPECT_EQ(ReadBytes(path), first);
 
   // A reader holding the file open does not stop the next record, which follows a blank line.
   HANDLE reader =
       ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_TRUE(log.Append(L"second", L"2024/3/9 14:05:01"));
   ::CloseHandle(reader);
-  EXPECT_EQ(ReadAll(path), first + "\r\n" + rule + "\r\n" + date + "\r\n" + rule + "\r\nsecond\r\n");
+  EXPECT_EQ(ReadBytes(path), first + "\r\n" + rule + "\r\n" + date + "\r\n" + rule + "\r\nsecond\r\n");
   ::DeleteFileW(path);
 
   // A missing file is created; an impossible path is reported, not ignored.
   ASSERT_TRUE(log.Append(L"x", L"d"));
-  EXPECT_EQ(ReadAll(path).substr(0, 100), rule);
+  EXPECT_EQ(ReadBytes(path).substr(0, 100), rule);
   ::DeleteFileW(path);
   EXPECT_FALSE(ErrorLog(std::wstring(folder) + L"no such folder\\x_Err.log").Append(L"x", L"d"));
 }

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "fakes/fake_process_api.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace report {
 namespace {
 
-using testing_report::TempFolder;
-using testing_report::WriteBytes;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
 
 void Put32(std::string& b, size_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); }
 void Put16(std::string& b, size_t at, uint16_t v) { std::memcpy(&b[at], &v, 2); }

@@ -4,13 +4,13 @@
 
 #include "report/memory_list.h"
 #include "report/save_dialog.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace report {
 namespace {
 
-using testing_report::ReadBytes;
-using testing_report::TempFolder;
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
 
 const std::string kHead =
     "<html>\r\n<head>\r\n<title>Report Log Vantorel V1.0: ProcessListView</title>\r\n</head>\r\n"
@@ -86,7 +86,7 @@ TEST(WriteHtmlReport, CreatesFoldersReplacesFilesAndFailsSoundly) {
   EXPECT_GT(ReadBytes(deep).size(), first.size());
 
   // A file where a folder is needed, and a folder where the file should go.
-  testing_report::WriteBytes(temp / L"plain", "x");
+  testing_support::WriteBytes(temp / L"plain", "x");
   EXPECT_FALSE(WriteHtmlReport(list, temp / L"plain\\report.html", true));
   EXPECT_FALSE(WriteHtmlReport(list, temp / L"新建", true));
   EXPECT_FALSE(WriteHtmlReport(list, L"Q:\\no-such-drive\\report.html", true));
@@ -110,7 +110,7 @@ TEST(RunHtmlReportCommand, AsksForAnHtmlFileAndWritesThere) {
     return accept;
   });
   RunHtmlReportCommand(nullptr, list);
-  EXPECT_FALSE(testing_report::FileExists(path));
+  EXPECT_FALSE(testing_support::FileExists(path));
   EXPECT_EQ(title, L"保存报告日志文件");
   EXPECT_EQ(filter, L"html|*.html");
   EXPECT_EQ(ext, L"html");

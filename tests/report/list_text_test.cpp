@@ -6,14 +6,14 @@
 #include "report/global_module.h"
 #include "report/memory_list.h"
 #include "report/save_dialog.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace report {
 namespace {
 
 using Lines = std::vector<std::wstring>;
-using testing_report::ReadBytes;
-using testing_report::TempFolder;
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
 
 Lines ToLines(const ReportList& list, bool selectedOnly = false, bool withHeader = true) {
   Lines lines;
@@ -86,7 +86,7 @@ TEST(RemoveLastExtension, CutsOnlyInTheFileNamePart) {
 TEST(WriteLinesToFile, WritesAnsiWithCrLfAndReportsFailures) {
   TempFolder temp;
   const std::wstring path = temp / L"list.txt";
-  testing_report::WriteBytes(path, std::string(100, 'z'));  // replaced, not appended to
+  testing_support::WriteBytes(path, std::string(100, 'z'));  // replaced, not appended to
   WriteLinesToFile({L"名称 说明", L"", L"x"}, path);
   EXPECT_EQ(ReadBytes(path), "\xc3\xfb\xb3\xc6 \xcb\xb5\xc3\xf7\r\n\r\nx\r\n");
 
@@ -141,7 +141,7 @@ TEST(SaveListToFile, SuggestsTheNameWithoutExtensionAndWritesTheText) {
   DialogAnswer cancel(false, other);
   SaveListToFile(list, L"Vantorel process list");
   EXPECT_EQ(cancel.runs, 1);
-  EXPECT_FALSE(testing_report::FileExists(other));
+  EXPECT_FALSE(testing_support::FileExists(other));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace testing_report {
+namespace testing_support {
 
 class TempFolder {
  public:
@@ -37,7 +37,7 @@ class TempFolder {
 
 // The file's bytes; empty when it cannot be read.
 inline std::string ReadBytes(const std::wstring& path) {
-  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {};
   std::string bytes(::GetFileSize(file, nullptr), '\0');
   DWORD got = 0;
@@ -56,4 +56,4 @@ inline void WriteBytes(const std::wstring& path, const std::string& bytes) {
   ::CloseHandle(file);
 }
 
-}  // namespace testing_report
+}  // namespace testing_support
