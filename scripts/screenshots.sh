@@ -19,5 +19,14 @@ for tab in 0 1 2 3 4 5 6; do
     >>"$out/run.log" 2>&1 || echo "tab $tab: no picture"
   [ -f "$out/tab$tab.bmp" ] && convert "$out/tab$tab.bmp" "$out/tab$tab.png" && rm "$out/tab$tab.bmp"
 done
+# The windows the main window opens: about (command 1003), run dialog (1100), close question.
+shot() {
+  timeout 30 wine "$top/build/bin/window_shot.exe" "Z:${out//\//\\}\\$1.bmp" Vantorel.TMainForm - 900 "$2" "$3" \
+    >>"$out/run.log" 2>&1 || echo "$1: no picture"
+  [ -f "$out/$1.bmp" ] && convert "$out/$1.bmp" "$out/$1.png" && rm "$out/$1.bmp"
+}
+shot about 1003 关于
+shot run 1100 运行
+shot close -1 你要做什么？
 wineserver -k >/dev/null 2>&1 || true
 ls "$out"/*.png
