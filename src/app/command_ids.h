@@ -55,6 +55,15 @@ enum CommandId : int {
   kPropertyButton = 1400,
 };
 
+// Control identifiers of the main window's children; the tab lists follow one another in tab order.
+enum ControlId : int {
+  kToolbarId = 10,
+  kTabsId = 11,
+  kStatusBarId = 12,
+  kBottomPanelId = 13,
+  kProcessListViewId = 20,
+};
+
 // Window timer identifiers of the main window.
 enum TimerId : UINT_PTR {
   kRefreshTimer = 1,  // the process list's change check, 2000 ms

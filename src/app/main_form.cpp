@@ -15,11 +15,7 @@
 namespace app {
 namespace {
 
-constexpr int kToolbarId = 10;
-constexpr int kTabsId = 11;
-constexpr int kStatusBarId = 12;
-constexpr int kBottomPanelId = 13;
-constexpr int kFirstListId = 20;
+constexpr int kFirstListId = kProcessListViewId;
 constexpr int kSplitterHeight = 3;
 constexpr int kClientWidth = 817;
 constexpr int kClientHeight = 643;

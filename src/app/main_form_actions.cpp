@@ -186,7 +186,7 @@ void TMainForm::CreateMenus() {
 void TMainForm::CreateToolbar() {
   toolbar_ = ui::CreateControl(TOOLBARCLASSNAMEW, L"",
                                WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_TOP | CCS_NODIVIDER, 0, 0, 0, 26,
-                               hwnd(), 10);
+                               hwnd(), kToolbarId);
   ui::SetControlName(toolbar_, L"ToolBar1");
   ::SendMessageW(toolbar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   ::SendMessageW(toolbar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(report::GlobalModule().ToolbarImagesList()));
