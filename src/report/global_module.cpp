@@ -339,11 +339,11 @@ std::wstring TGlobalModule::FormatText(std::wstring_view format, std::initialize
         if (const auto* s = std::get_if<std::wstring>(&arg)) out += *s;
       } else if (const auto* n = std::get_if<int64_t>(&arg)) {
         // Numbers go through the C formatter with the flags, width and precision given.
-        std::wstring spec(format.substr(i, j - i));
-        spec += L"ll";
-        spec += type;
+        std::wstring conversion(format.substr(i, j - i));
+        conversion += L"ll";
+        conversion += type;
         wchar_t buffer[64];
-        const int len = std::swprintf(buffer, 64, spec.c_str(), static_cast<long long>(*n));
+        const int len = std::swprintf(buffer, 64, conversion.c_str(), static_cast<long long>(*n));
         if (len > 0) out.append(buffer, len);
       }
     }
