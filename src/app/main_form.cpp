@@ -319,6 +319,13 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (lp == WM_LBUTTONUP || lp == WM_LBUTTONDBLCLK) ShowFromTray();
       if (lp == WM_RBUTTONUP) ShowTrayMenu();
       return 0;
+    case WM_SYSCOMMAND:
+      // Restoring a window that sits in the tray (a second copy of the program asks this) shows it.
+      if ((wp & 0xFFF0) == SC_RESTORE && !::IsWindowVisible(hwnd())) {
+        ShowFromTray();
+        return 0;
+      }
+      return DefaultHandling(msg, wp, lp);
     case WM_SHOWWINDOW:
       if (!wp) FormHide();
       return DefaultHandling(msg, wp, lp);

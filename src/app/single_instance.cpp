@@ -63,7 +63,9 @@ BOOL CALLBACK CollectApplicationWindow(HWND hwnd, LPARAM param) {
     search.visible = hwnd;
     return FALSE;
   }
-  if (!search.hidden) search.hidden = hwnd;
+  // A hidden application window still has its caption (a window put away in the tray); the
+  // system's own hidden helper windows have none.
+  if (!search.hidden && (::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) search.hidden = hwnd;
   return TRUE;
 }
 
@@ -240,9 +242,10 @@ std::optional<SingleInstance> SingleInstance::Acquire(InstanceIdentity identity)
 
 bool SingleInstance::ActivateFirstInstance() const {
   if (firstInstance_ == processId_) return false;
-  const HWND window = FindApplicationWindow(firstInstance_);
+  // A window put away in the tray counts as minimised: it is brought back the same way.
+  const HWND window = FindApplicationWindow(firstInstance_, true);
   if (!window) return false;
-  if (::IsIconic(window)) {
+  if (::IsIconic(window) || !::IsWindowVisible(window)) {
     DWORD_PTR ignored = 0;
     ::SendMessageTimeoutW(window, WM_SYSCOMMAND, SC_RESTORE, 0, SMTO_ABORTIFHUNG, kRestoreTimeoutMs, &ignored);
   }

@@ -67,7 +67,7 @@ InstanceIdentity CurrentInstanceIdentity();
 
 // True while the process exists (a process we may not open still exists).
 bool IsProcessRunning(uint32_t processId);
-// The visible owner-less top-level window of the process; with allowHidden, a hidden one when
+// The visible owner-less top-level window of the process; with allowHidden, a hidden one with a caption when
 // no visible one exists (a window hidden to the tray still has a thread that takes messages).
 HWND FindApplicationWindow(uint32_t processId, bool allowHidden = false);
 

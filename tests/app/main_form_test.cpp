@@ -234,6 +234,16 @@ TEST_F(MainFormTest, MinimiseAnswerKeepsTheProgramInTheTray) {
   EXPECT_FALSE(::IsWindow(form->hwnd()));
 }
 
+TEST_F(MainFormTest, RestoreRequestBringsTheWindowBackFromTheTray) {
+  form->ExecuteCommand(app::kTrayHide);
+  ASSERT_FALSE(::IsWindowVisible(form->hwnd()));
+  // What a second copy of the program sends.
+  ::SendMessageW(form->hwnd(), WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(::IsWindowVisible(form->hwnd()));
+  EXPECT_TRUE(form->TimerEnabled(app::kTimer3));
+  EXPECT_FALSE(form->TimerEnabled(app::kTimer4));
+}
+
 TEST_F(MainFormTest, TrayExitEndsWithoutTheQuestion) {
   HWND window = form->hwnd();
   form->ExecuteCommand(app::kTrayExit);

@@ -7,24 +7,21 @@
 #include <string>
 
 #include "app/command_ids.h"
+#include "platform/sleeper_child.h"
 #include "platform/unique_handle.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-std::wstring ProgramPath() {
-  wchar_t path[MAX_PATH];
-  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring text(path);
-  return text.substr(0, text.find_last_of(L'\\') + 1) + L"vantorel.exe";
-}
+std::wstring ProgramPath() { return testing_support::TestProgramFolder() + L"vantorel.exe"; }
 
 struct Started {
   platform::UniqueHandle process;
   DWORD pid = 0;
 };
 
-Started Start() {
-  std::wstring command = L"\"" + ProgramPath() + L"\"";
+Started Start(const std::wstring& path = ProgramPath()) {
+  std::wstring command = L"\"" + path + L"\"";
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
@@ -69,6 +66,53 @@ HWND WaitForWindow(DWORD pid, const wchar_t* className, const wchar_t* title = n
   return nullptr;
 }
 
+// Reads list rows of another process the way an accessibility tool does: the item record and
+// its text buffer live in the list's own process.
+class RemoteList {
+ public:
+  RemoteList(HWND list, DWORD pid)
+      : list_(list), process_(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid)) {
+    if (process_) remote_ = ::VirtualAllocEx(process_.get(), nullptr, kSize, MEM_COMMIT, PAGE_READWRITE);
+  }
+  RemoteList(const RemoteList&) = delete;
+  RemoteList& operator=(const RemoteList&) = delete;
+  ~RemoteList() {
+    if (remote_) ::VirtualFreeEx(process_.get(), remote_, 0, MEM_RELEASE);
+  }
+
+  int Count() const { return static_cast<int>(::SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0)); }
+
+  std::wstring Text(int row, int column) const {
+    if (!remote_) return {};
+    auto* text = static_cast<char*>(remote_) + sizeof(LVITEMW);
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = reinterpret_cast<wchar_t*>(text);
+    item.cchTextMax = kChars;
+    SIZE_T done = 0;
+    ::WriteProcessMemory(process_.get(), remote_, &item, sizeof item, &done);
+    const auto length = ::SendMessageW(list_, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote_));
+    std::wstring result(kChars, L'\0');
+    ::ReadProcessMemory(process_.get(), text, result.data(), kChars * sizeof(wchar_t), &done);
+    result.resize(length > 0 && length < kChars ? length : 0);
+    return result;
+  }
+
+  // The row whose PID column reads pid, or -1.
+  int FindPid(DWORD pid) const {
+    for (int row = Count() - 1; row >= 0; --row)
+      if (Text(row, 3) == std::to_wstring(pid)) return row;
+    return -1;
+  }
+
+ private:
+  static constexpr int kChars = 1024;
+  static constexpr SIZE_T kSize = sizeof(LVITEMW) + kChars * sizeof(wchar_t);
+  HWND list_;
+  platform::UniqueHandle process_;
+  void* remote_ = nullptr;
+};
+
 DWORD WaitForExit(HANDLE process, DWORD timeoutMs) {
   if (::WaitForSingleObject(process, timeoutMs) != WAIT_OBJECT_0) return STILL_ACTIVE;
   DWORD code = STILL_ACTIVE;
@@ -79,10 +123,84 @@ DWORD WaitForExit(HANDLE process, DWORD timeoutMs) {
 class ProgramTest : public testing::Test {
  protected:
   void TearDown() override {
-    if (first.process && WaitForExit(first.process.get(), 0) == STILL_ACTIVE) ::TerminateProcess(first.process.get(), 9);
+    for (Started* started : {&first, &other})
+      if (started->process && WaitForExit(started->process.get(), 0) == STILL_ACTIVE)
+        ::TerminateProcess(started->process.get(), 9);
   }
+
+  // Starts the program and waits until its main window is shown.
+  HWND StartShown(Started& started, const std::wstring& path = ProgramPath()) {
+    started = Start(path);
+    if (!started.process) return nullptr;
+    HWND main = WaitForWindow(started.pid, L"Vantorel.TMainForm");
+    for (int i = 0; i < 200 && main && !::IsWindowVisible(main); ++i) ::Sleep(50);
+    return main && ::IsWindowVisible(main) ? main : nullptr;
+  }
+
   Started first;
+  Started other;
 };
+
+// Polls for up to timeoutMs until the condition holds.
+template <class Condition>
+bool Eventually(Condition condition, int timeoutMs) {
+  for (int waited = 0; waited <= timeoutMs; waited += 100) {
+    if (condition()) return true;
+    ::Sleep(100);
+  }
+  return false;
+}
+
+TEST_F(ProgramTest, AStartedProcessIsListedAtTheBottomAndRemovedWhenItEnds) {
+  HWND main = StartShown(first);
+  ASSERT_NE(main, nullptr);
+  RemoteList list(::GetDlgItem(main, app::kProcessListViewId), first.pid);
+  ASSERT_GT(list.Count(), 0);
+
+  auto child = std::make_unique<testing_support::SleeperChild>();
+  ASSERT_TRUE(child->ready());
+  const DWORD pid = child->pid();
+  // Within two ticks of the 2-second timer.
+  ASSERT_TRUE(Eventually([&] { return list.FindPid(pid) >= 0; }, 4500));
+  const int row = list.FindPid(pid);
+  EXPECT_EQ(row, list.Count() - 1);
+  EXPECT_EQ(list.Text(row, 0), L"sleeper.exe");
+  EXPECT_EQ(list.Text(row, 1), L"维托瑞尔软件公司");
+  EXPECT_EQ(list.Text(row, 2), L"进程查看测试程序");
+  const std::wstring path = list.Text(row, 9);
+  EXPECT_EQ(path.size() > 12 ? path.substr(path.size() - 12) : path, L"\\sleeper.exe") << path;
+  EXPECT_EQ(list.Text(row, 10), L"1.2.3.4 测试版");
+  EXPECT_EQ(list.Text(row, 11), L"维托瑞尔");
+
+  child.reset();  // stops the child and waits for it
+  EXPECT_TRUE(Eventually([&] { return list.FindPid(pid) < 0; }, 4500));
+}
+
+TEST_F(ProgramTest, ASecondCopyBringsBackTheFirstWindowFromTheTray) {
+  HWND main = StartShown(first);
+  ASSERT_NE(main, nullptr);
+  ::PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(Eventually([&] { return !::IsWindowVisible(main); }, 5000));
+
+  Started second = Start();
+  ASSERT_TRUE(second.process);
+  EXPECT_EQ(WaitForExit(second.process.get(), 10000), 0u);
+  EXPECT_TRUE(Eventually([&] { return ::IsWindowVisible(main) && !::IsIconic(main); }, 5000));
+}
+
+TEST_F(ProgramTest, ACopyAtAnotherPathRunsAsItsOwnInstance) {
+  testing_support::TempFolder folder;
+  const std::wstring copy = folder / L"vantorel.exe";
+  ASSERT_TRUE(::CopyFileW(ProgramPath().c_str(), copy.c_str(), FALSE));
+  HWND main = StartShown(first);
+  ASSERT_NE(main, nullptr);
+  HWND otherMain = StartShown(other, copy);
+  ASSERT_NE(otherMain, nullptr);
+  EXPECT_NE(otherMain, main);
+  ::PostMessageW(otherMain, WM_COMMAND, app::kTrayExit, 0);
+  EXPECT_EQ(WaitForExit(other.process.get(), 10000), 0u);
+  EXPECT_EQ(WaitForExit(first.process.get(), 0), static_cast<DWORD>(STILL_ACTIVE));
+}
 
 TEST_F(ProgramTest, StartsListsProcessesKeepsOneInstanceAndEndsFromTheTrayMenu) {
   first = Start();
