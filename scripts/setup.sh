@@ -10,7 +10,7 @@ command -v Xvfb >/dev/null || need+=(xvfb)
 [ -d /usr/src/googletest ] || need+=(googletest)
 [ -f /usr/share/fonts/truetype/wqy/wqy-microhei.ttc ] || need+=(fonts-wqy-microhei)
 command -v locale-gen >/dev/null || need+=(locales)
-command -v xdotool >/dev/null || need+=(xdotool)
+command -v xdpyinfo >/dev/null || need+=(x11-utils)
 command -v import >/dev/null || need+=(imagemagick)
 if ! dpkg -s wine32:i386 >/dev/null 2>&1; then need+=(wine wine32:i386); fi
 

@@ -5,7 +5,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 
 if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=:${VANTOREL_DISPLAY:-71}
-  if ! xdpyinfo >/dev/null 2>&1 && ! [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ]; then
+  if ! xdpyinfo >/dev/null 2>&1; then
+    rm -f "/tmp/.X11-unix/X${DISPLAY#:}" "/tmp/.X${DISPLAY#:}-lock"  # left by a server that is gone
     Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1; done
   fi
