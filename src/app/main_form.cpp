@@ -264,9 +264,16 @@ HWND TMainForm::FocusedList() const {
 
 LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_CREATE:
-      FormCreate();
-      return 0;
+    case WM_CREATE: {
+      // A window that could not be built must not run half-made: the error is reported and the
+      // creation fails, so start-up ends instead of going on without a working main window.
+      bool built = false;
+      ui::Guarded([&] {
+        FormCreate();
+        built = true;
+      });
+      return built ? 0 : -1;
+    }
     case WM_SIZE:
       if (wp == SIZE_MINIMIZED) {
         // Minimising puts the program in the tray instead of the taskbar.

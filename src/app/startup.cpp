@@ -90,6 +90,8 @@ int RunApplication(int showCommand) {
     windows.main.SetCloseDialog(&windows.closeDialog);
     windows.main.SetAboutForm(&windows.about);
     windows.main.Create(showCommand);
+    // Without a main window nothing would ever end the message loop.
+    if (!windows.main.hwnd()) return;
     windows.properties.Create(windows.main.hwnd());
     windows.about.Create(windows.main.hwnd());
     windows.runForm->Create(windows.main.hwnd());

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "fakes/fake_process_api.h"
 #include "fakes/fake_shell_exec.h"
 #include "ui/app.h"
+#include "ui/guard.h"
 
 namespace {
 
@@ -316,6 +318,33 @@ TEST_F(MainFormTest, FilePropertiesHandsTheSelectedPathToTheShell) {
   ::SetFocus(form->TabContent(Tab::Hosts));
   form->ExecuteCommand(app::kFilePropItem);
   EXPECT_EQ(shell.executeExs.size(), 1u);
+}
+
+// An error while the window is built is reported once, and no half-built window is left
+// running: start-up then has no main window and ends.
+TEST(MainFormStart, AnErrorWhileBuildingFailsTheCreation) {
+  struct BrokenSystem : platform::SystemApi {
+    std::optional<std::wstring> ComputerName() override { throw std::runtime_error("no names"); }
+    std::optional<std::wstring> UserName() override { return L"u"; }
+  } system;
+  fakes::FakeProcessApi processes;
+  fakes::FakeShellExec shell;
+  app::MainFormServices services;
+  services.processes = &processes;
+  services.system = &system;
+  services.shellInfo = &processes.shell;
+  services.shell = &shell;
+  services.trayIcon = false;
+  std::vector<std::wstring> reported;
+  ui::SetErrorReporter([&](std::exception_ptr e) { reported.push_back(ui::ErrorMessage(e)); });
+
+  TMainForm form(services);
+  form.Create(SW_SHOWNORMAL);
+  ui::ResetErrorReporter();
+  Pump();
+
+  EXPECT_EQ(form.hwnd(), nullptr);
+  EXPECT_EQ(reported, std::vector<std::wstring>{L"no names"});
 }
 
 }  // namespace
