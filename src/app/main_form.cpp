@@ -76,6 +76,8 @@ void TMainForm::FormCreate() {
   services_.processes->SetPrivilege(L"SeDebugPrivilege", true);
   // 7. Info tips: handlers attached to the lists; the option itself stays out of sight.
   if (ui::Action* infoTip = actions_.Find(kInfoTip1)) infoTip->SetVisible(false);
+  // The tool button bound to the action goes out of sight with it.
+  ::SendMessageW(toolbar_, TB_HIDEBUTTON, kInfoTip1, MAKELONG(TRUE, 0));
   ApplyListOptions();
   // 8. The refresh timer.
   ::SetTimer(hwnd(), kRefreshTimer, 2000, nullptr);

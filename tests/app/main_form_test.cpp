@@ -138,6 +138,8 @@ TEST_F(MainFormTest, StartsWithCaptionTabsListAndTimers) {
   EXPECT_FALSE(form->SoundOn());
   EXPECT_FALSE(form->Actions().Find(app::kHotTrack1)->Checked());
   EXPECT_FALSE(form->Actions().Find(app::kInfoTip1)->Visible());
+  EXPECT_TRUE(::SendMessageW(form->Toolbar(), TB_ISBUTTONHIDDEN, app::kInfoTip1, 0));
+  EXPECT_FALSE(::SendMessageW(form->Toolbar(), TB_ISBUTTONHIDDEN, app::kHotTrack1, 0));
 }
 
 TEST_F(MainFormTest, MenusListTheirItemsInOrderWithShortcuts) {
