@@ -80,7 +80,11 @@ class Dialog {
   Dialog(const Dialog&) = delete;
   Dialog& operator=(const Dialog&) = delete;
   virtual ~Dialog() {
-    if (hwnd_ && ::IsWindow(hwnd_)) ::DestroyWindow(hwnd_);
+    // T is already gone: the messages of the destruction must not reach its handlers.
+    if (hwnd_ && ::IsWindow(hwnd_)) {
+      ::SetWindowLongPtrW(hwnd_, DWLP_USER, 0);
+      ::DestroyWindow(hwnd_);
+    }
   }
 
   HWND hwnd() const { return hwnd_; }
