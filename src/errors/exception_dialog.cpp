@@ -555,12 +555,19 @@ struct FaultJob {
   EXCEPTION_POINTERS* pointers;
   HANDLE thread;
   HWND focused;
+  HANDLE started;  // set by the worker as soon as it runs
 };
+
+// How long the faulting thread waits for the reporting thread to begin. A thread cannot begin
+// while the faulting thread holds the loader lock (a fault in a library's start-up code); the
+// program then ends unreported instead of hanging.
+constexpr DWORD kReporterStartMs = 5000;
 
 // Runs on a fresh thread: the faulting thread may have no stack left (a stack overflow) and
 // its windows cannot be used while it waits, so the dialog has no owner here.
 DWORD WINAPI ReportFaultThread(void* param) {
   auto* job = static_cast<FaultJob*>(param);
+  if (job->started) ::SetEvent(job->started);
   try {
     const ErrorInfo info = DescribeFault(*job->pointers->ExceptionRecord, *job->pointers->ContextRecord, job->thread);
     WriteErrorOutput(FaultReportText(info, job->focused));
@@ -574,12 +581,15 @@ DWORD WINAPI ReportFaultThread(void* param) {
 LONG WINAPI UnhandledFault(EXCEPTION_POINTERS* pointers) {
   static std::atomic<bool> reporting{false};
   if (reporting.exchange(true)) return EXCEPTION_EXECUTE_HANDLER;  // a fault while reporting one
-  FaultJob job{pointers, nullptr, ::GetFocus()};
+  platform::UniqueHandle started(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  FaultJob job{pointers, nullptr, ::GetFocus(), started.get()};
   ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &job.thread, 0, FALSE,
                     DUPLICATE_SAME_ACCESS);
   platform::UniqueHandle threadHandle(job.thread);
   platform::UniqueHandle worker(::CreateThread(nullptr, 0, &ReportFaultThread, &job, 0, nullptr));
-  if (worker) ::WaitForSingleObject(worker.get(), INFINITE);
+  // Once the report is under way it may wait for the user, so only its start is bounded.
+  if (worker && (!started || ::WaitForSingleObject(started.get(), kReporterStartMs) == WAIT_OBJECT_0))
+    ::WaitForSingleObject(worker.get(), INFINITE);
   return EXCEPTION_EXECUTE_HANDLER;  // the program ends with the fault's code
 }
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -375,6 +376,23 @@ TEST(FaultReport, UncaughtErrorIsReportedBeforeTheProgramEnds) {
         std::thread([] { throw std::runtime_error("nobody caught this"); }).join();
       },
       "Exception class: std::runtime_error");
+}
+
+// A fault while the faulting thread holds the loader lock (a fault inside a library's start-up
+// code): no new thread can start, yet the program must still end.
+TEST(FaultReport, FaultWhileHoldingTheLoaderLockStillEndsTheProgram) {
+  EXPECT_EXIT(
+      {
+        SetFaultDialogShown(false);
+        InstallExceptionHandler();
+        using LockFn = LONG(NTAPI*)(ULONG, ULONG*, ULONG_PTR*);
+        auto lock = reinterpret_cast<LockFn>(
+            reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "LdrLockLoaderLock")));
+        ULONG_PTR cookie = 0;
+        if (!lock || lock(0, nullptr, &cookie) != 0) std::exit(2);
+        *static_cast<volatile int*>(nullptr) = 1;
+      },
+      testing::ExitedWithCode(static_cast<int>(EXCEPTION_ACCESS_VIOLATION)), "");
 }
 
 }  // namespace
