@@ -228,6 +228,9 @@ void TMainForm::FormDestroy() {
   ::KillTimer(hwnd(), kRefreshTimer);
   for (UINT_PTR id : {kTimer1, kTimer2, kTimer3, kTimer4}) ::KillTimer(hwnd(), id);
   trayIcon_.Hide();
+  // Message boxes and reports shown from here on must not name a destroyed window as owner
+  // (the system refuses such a box).
+  if (ui::MainWindow() == hwnd()) ui::SetMainWindow(nullptr);
   ui::SetTerminating();
   ::PostQuitMessage(0);
 }

@@ -250,9 +250,11 @@ TEST_F(MainFormTest, RestoreRequestBringsTheWindowBackFromTheTray) {
 
 TEST_F(MainFormTest, TrayExitEndsWithoutTheQuestion) {
   HWND window = form->hwnd();
+  ASSERT_EQ(ui::MainWindow(), window);
   form->ExecuteCommand(app::kTrayExit);
   EXPECT_EQ(questions, 0);
   EXPECT_FALSE(::IsWindow(window));
+  EXPECT_EQ(ui::MainWindow(), nullptr);
 }
 
 TEST_F(MainFormTest, ShutdownIssuesTheCommandThenAsksTheCloseQuestion) {
