@@ -35,7 +35,10 @@ struct TMainForm::ProcessListState final : process::ProcessListHost {
 
 TMainForm::TMainForm(MainFormServices& services) : services_(services) {}
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+  if (ui::MainWindow() == hwnd() && hwnd()) ui::SetMainWindow(nullptr);
+  DestroyDetached();
+}
 
 void TMainForm::CreateProcessList() {
   process::SetUpProcessListView(lists_[0]);

@@ -22,16 +22,21 @@ class Window {
   Window() = default;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
-  virtual ~Window() {
-    if (hwnd_ && ::IsWindow(hwnd_)) {
-      ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-      ::DestroyWindow(hwnd_);
-    }
-  }
+  virtual ~Window() { DestroyDetached(); }
 
   HWND hwnd() const { return hwnd_; }
 
  protected:
+  // Stops routing messages to the object, then destroys the window. A derived destructor calls
+  // it first, so members being torn down never see a message (nor do their handlers run).
+  void DestroyDetached() {
+    if (hwnd_ && ::IsWindow(hwnd_)) {
+      ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+      ::DestroyWindow(hwnd_);
+    }
+    hwnd_ = nullptr;
+  }
+
   bool CreateWindowOf(const wchar_t* className, const std::wstring& caption, DWORD style, DWORD exStyle, int x,
                       int y, int width, int height, HWND parent, HMENU menu = nullptr, HICON icon = nullptr) {
     RegisterWindowClass(className, &Window::WindowProc, icon);
