@@ -35,21 +35,27 @@ _Unwind_Reason_Code CollectFrame(_Unwind_Context* context, void* param) {
 #endif
 
 // Return addresses from the caller's caller onwards: neither this function nor the error's
-// constructor are part of where the error was raised.
-__attribute__((noinline)) int CaptureFrames(void** frames, int max) {
+// constructor (nor the subclass constructors above it) are part of where the error was raised.
+__attribute__((noinline)) int CaptureFrames(void** frames, int max, int subclassFrames) {
+  const int skip = 2 + subclassFrames;
 #if defined(__GNUC__)
-  Trace trace{frames, max, 2, 0};
+  Trace trace{frames, max, skip, 0};
   _Unwind_Backtrace(&CollectFrame, &trace);
   if (trace.count > 0) return trace.count;
 #endif
-  return ::RtlCaptureStackBackTrace(2, max, frames, nullptr);
+  return ::RtlCaptureStackBackTrace(skip, max, frames, nullptr);
 }
 
 }  // namespace
 
-AppError::AppError(std::wstring message, const char* className)
+// Delegates, so its own frame is one more to leave out.
+__attribute__((noinline)) AppError::AppError(std::wstring message, const char* className)
+    : AppError(std::move(message), className, 1) {}
+
+// Not inlined, so the number of constructor frames to leave out is the same in every build.
+__attribute__((noinline)) AppError::AppError(std::wstring message, const char* className, int subclassFrames)
     : message_(std::move(message)), narrow_(platform::ToUtf8(message_)), className_(className) {
-  frameCount_ = CaptureFrames(frames_.data(), kMaxFrames);
+  frameCount_ = CaptureFrames(frames_.data(), kMaxFrames, subclassFrames);
   FILETIME now;
   ::GetSystemTimeAsFileTime(&now);
   raisedAt_ = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
@@ -73,7 +79,7 @@ std::wstring OsErrorMessage(uint32_t code) {
   return head + SystemErrorText(code);
 }
 
-OsError::OsError(uint32_t code) : AppError(OsErrorMessage(code), "OsError"), code_(code) {}
+__attribute__((noinline)) OsError::OsError(uint32_t code) : AppError(OsErrorMessage(code), "OsError", 1), code_(code) {}
 
 namespace {
 std::wstring FileErrorMessage(FileError::Kind kind, const std::wstring& path, uint32_t code) {
@@ -82,8 +88,8 @@ std::wstring FileErrorMessage(FileError::Kind kind, const std::wstring& path, ui
 }
 }  // namespace
 
-FileError::FileError(Kind kind, const std::wstring& path, uint32_t code)
-    : AppError(FileErrorMessage(kind, path, code), "FileError") {}
+__attribute__((noinline)) FileError::FileError(Kind kind, const std::wstring& path, uint32_t code)
+    : AppError(FileErrorMessage(kind, path, code), "FileError", 1) {}
 
 void RaiseLastOsError() { throw OsError(::GetLastError()); }
 void RaiseOsError(uint32_t code) { throw OsError(code); }

@@ -22,6 +22,11 @@ class AppError : public std::exception {
   // When it was raised, as UTC FILETIME ticks: the time stamp of its stack list.
   uint64_t RaisedAt() const { return raisedAt_; }
 
+ protected:
+  // For the subclasses: their own constructor frames are left out as well, so the list starts
+  // where the error was raised.
+  AppError(std::wstring message, const char* className, int subclassFrames);
+
  private:
   std::wstring message_;
   std::string narrow_;

@@ -97,6 +97,28 @@ TEST(OsVersion, MatchesTheVersionQuery) {
 }
 
 __attribute__((noinline)) void RaiseFromNamedPlace() { RaiseOsError(ERROR_ACCESS_DENIED); }
+__attribute__((noinline)) void ThrowFromNamedPlace() { throw FileError(FileError::Kind::Open, L"x", 2); }
+
+// The exception address is where the error was raised, not inside the error's own constructors.
+TEST(DescribedErrors, AddressIsWhereTheErrorWasRaised) {
+  for (auto raise : {&ThrowFromNamedPlace, +[] { throw AppError(L"plain"); }}) {
+    try {
+      raise();
+    } catch (...) {
+      const ErrorInfo info = DescribeError(std::current_exception());
+      const auto entries = ResolveStack(info.frames);
+      ASSERT_FALSE(entries.empty());
+      EXPECT_EQ(entries.front().function.find(L"Error::"), std::wstring::npos) << entries.front().function;
+    }
+  }
+  try {
+    ThrowFromNamedPlace();
+  } catch (...) {
+    const auto entries = ResolveStack(DescribeError(std::current_exception()).frames);
+    ASSERT_FALSE(entries.empty());
+    EXPECT_NE(entries.front().function.find(L"ThrowFromNamedPlace"), std::wstring::npos) << entries.front().function;
+  }
+}
 
 TEST(DescribedErrors, ClassAddressAndStackList) {
   ErrorInfo own;
