@@ -79,8 +79,8 @@ class Children {
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     std::wstring commandLine = L"\"" + exe_ + L"\"";
-    if (!::CreateProcessW(exe_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                          nullptr, &si, &pi))
+    if (!::CreateProcessW(exe_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                          &si, &pi))
       return false;
     ::AssignProcessToJobObject(job_.get(), pi.hProcess);
     ::ResumeThread(pi.hThread);

@@ -16,8 +16,7 @@ void TAboutForm::Create(HWND owner) {
   const std::wstring built = L"构建日期：" + std::wstring(L"" __DATE__);
   ui::CreateControl(L"STATIC", built, WS_VISIBLE, 64, 40, 220, 18, hwnd(), 0);
   ui::CreateControl(L"STATIC", L"进程与启动项管理器", WS_VISIBLE, 64, 60, 220, 18, hwnd(), 0);
-  ui::CreateControl(L"BUTTON", L"确定", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 112, 94, 75, 25, hwnd(),
-                    kOkButton);
+  ui::CreateControl(L"BUTTON", L"确定", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 112, 94, 75, 25, hwnd(), kOkButton);
   ui::RegisterModeless(hwnd());
 }
 

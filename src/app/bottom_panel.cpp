@@ -13,16 +13,16 @@ struct LabelPlace {
 };
 // Left column: name, description, company, spare; right column: version facts.
 constexpr LabelPlace kLabels[8] = {
-    {L"Label1", 58, 6},   {L"Label2", 58, 63},  {L"Label3", 58, 44},  {L"Label4", 58, 25},
-    {L"Label5", 507, 6},  {L"Label6", 507, 25}, {L"Label7", 507, 44}, {L"Label8", 507, 63},
+    {L"Label1", 58, 6},  {L"Label2", 58, 63},  {L"Label3", 58, 44},  {L"Label4", 58, 25},
+    {L"Label5", 507, 6}, {L"Label6", 507, 25}, {L"Label7", 507, 44}, {L"Label8", 507, 63},
 };
 
 }  // namespace
 
 void BottomPanel::Create(HWND parent, int id) {
   background_.reset(::CreateSolidBrush(kBackground));
-  CreateWindowOf(L"Vantorel.BottomPanel", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_STATICEDGE, 0, 0, 100, kHeight, parent,
-                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
+  CreateWindowOf(L"Vantorel.BottomPanel", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_STATICEDGE, 0, 0, 100,
+                 kHeight, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
   ui::SetControlName(hwnd(), L"BottomPanel");
 
   image1_ = ui::CreateControl(L"STATIC", L"", WS_VISIBLE | SS_ICON | SS_CENTERIMAGE, 4, 6, 48, 37, hwnd(), 0);
@@ -41,8 +41,8 @@ void BottomPanel::Create(HWND parent, int id) {
   ::SendMessageW(labels_[0], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
 
   // Created hidden below the visible area and never filled; kept for its name and handlers.
-  modulesListView_ = ui::CreateControl(WC_LISTVIEWW, L"", LVS_REPORT | LVS_SHOWSELALWAYS, 0, kHeight + 50, 400, 100,
-                                       hwnd(), 0);
+  modulesListView_ =
+      ui::CreateControl(WC_LISTVIEWW, L"", LVS_REPORT | LVS_SHOWSELALWAYS, 0, kHeight + 50, 400, 100, hwnd(), 0);
   ui::SetControlName(modulesListView_, L"ModulesListView");
 }
 

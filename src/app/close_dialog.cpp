@@ -12,8 +12,8 @@ TCloseDlg::TCloseDlg() {
 bool TCloseDlg::OnInitDialog() {
   ui::SetClientSize(hwnd(), kClientWidth, kClientHeight);
   ui::CenterOnScreen(hwnd());
-  HWND close = ui::CreateControl(L"BUTTON", L"关闭", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 32, 20, 75, 25,
-                                 hwnd(), IDYES);
+  HWND close =
+      ui::CreateControl(L"BUTTON", L"关闭", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 32, 20, 75, 25, hwnd(), IDYES);
   ui::CreateControl(L"BUTTON", L"最小化", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 124, 20, 75, 25, hwnd(), IDCANCEL);
   ::SendMessageW(hwnd(), DM_SETDEFID, IDYES, 0);
   ::SetFocus(close);

@@ -26,8 +26,8 @@ struct TabSpec {
   bool bottomPanel;
 };
 constexpr TabSpec kTabs[kTabCount] = {
-    {L"进程", L"ProcessListView", true}, {L"应用", L"ListView1", false},    {L"启动管理", L"LV", true},
-    {L"启动服务", L"lsmain", true},      {L"驱动列表", L"drives", false},   {L"加载的DLL", L"ListView2", false},
+    {L"进程", L"ProcessListView", true}, {L"应用", L"ListView1", false},  {L"启动管理", L"LV", true},
+    {L"启动服务", L"lsmain", true},      {L"驱动列表", L"drives", false}, {L"加载的DLL", L"ListView2", false},
     {L"Hosts编辑器", L"Memo1", false},
 };
 
@@ -39,11 +39,10 @@ HICON AppIcon(bool small) {
 
 }  // namespace
 
-
 void TMainForm::Create(int showCommand) {
   CreateActions();
-  CreateWindowOf(L"Vantorel.TMainForm", ui::ApplicationTitle(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0,
-                 CW_USEDEFAULT, CW_USEDEFAULT, kClientWidth, kClientHeight, nullptr, nullptr, AppIcon(false));
+  CreateWindowOf(L"Vantorel.TMainForm", ui::ApplicationTitle(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, CW_USEDEFAULT,
+                 CW_USEDEFAULT, kClientWidth, kClientHeight, nullptr, nullptr, AppIcon(false));
   if (!hwnd()) return;
   ::ShowWindow(hwnd(), showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE ? SW_SHOWMINIMIZED : SW_SHOW);
   ::UpdateWindow(hwnd());
@@ -67,7 +66,8 @@ void TMainForm::FormCreate() {
   LayoutControls();
 
   // 1. Caption from the computer and user names.
-  ui::SetText(hwnd(), L"Vantorel  -  [" + process::ComputerName(*services_.system) + L"/" + process::CurrentUserName(*services_.system) + L"]");
+  ui::SetText(hwnd(), L"Vantorel  -  [" + process::ComputerName(*services_.system) + L"/" +
+                          process::CurrentUserName(*services_.system) + L"]");
   // 2. Tray icon visible from the start.
   if (services_.trayIcon) trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), ui::ApplicationTitle());
   // 3-5. The startup manager's registry access, the application-window tracker and the
@@ -91,8 +91,8 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::CreateTabs() {
-  tabs_ = ui::CreateControl(WC_TABCONTROLW, L"", WS_VISIBLE | WS_CLIPSIBLINGS | TCS_MULTILINE, 0, 0, 100, 100,
-                            hwnd(), kTabsId);
+  tabs_ = ui::CreateControl(WC_TABCONTROLW, L"", WS_VISIBLE | WS_CLIPSIBLINGS | TCS_MULTILINE, 0, 0, 100, 100, hwnd(),
+                            kTabsId);
   ui::SetControlName(tabs_, L"PageControl1");
   ::SendMessageW(tabs_, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(report::GlobalModule().ToolbarImagesList()));
   for (int i = 0; i < kTabCount; ++i) {
@@ -104,16 +104,15 @@ void TMainForm::CreateTabs() {
   }
   for (int i = 0; i < kTabCount; ++i) {
     const bool isMemo = i == static_cast<int>(Tab::Hosts);
-    HWND control =
-        isMemo ? ui::CreateControl(L"EDIT", L"",
-                                   WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
-                                       ES_WANTRETURN,
-                                   0, 0, 100, 100, hwnd(), kFirstListId + i)
-               : ui::CreateControl(WC_LISTVIEWW, L"", WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0,
-                                   100, 100, hwnd(), kFirstListId + i);
+    HWND control = isMemo
+                       ? ui::CreateControl(L"EDIT", L"",
+                                           WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                                               ES_AUTOHSCROLL | ES_WANTRETURN,
+                                           0, 0, 100, 100, hwnd(), kFirstListId + i)
+                       : ui::CreateControl(WC_LISTVIEWW, L"", WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS,
+                                           0, 0, 100, 100, hwnd(), kFirstListId + i);
     ui::SetControlName(control, kTabs[i].controlName);
-    if (!isMemo)
-      ListView_SetExtendedListViewStyle(control, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+    if (!isMemo) ListView_SetExtendedListViewStyle(control, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
     ::SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     lists_[i] = control;
   }
@@ -292,11 +291,16 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_TIMER:
       switch (wp) {
-        case kRefreshTimer: RefreshTimerTick(); return 0;
-        case kTimer2: Timer2Timer(); return 0;
+        case kRefreshTimer:
+          RefreshTimerTick();
+          return 0;
+        case kTimer2:
+          Timer2Timer();
+          return 0;
         case kTimer1:
         case kTimer3:
-        case kTimer4: return 0;  // the load meters draw here when they exist
+        case kTimer4:
+          return 0;  // the load meters draw here when they exist
       }
       return DefaultHandling(msg, wp, lp);
     case WM_COMMAND:

@@ -90,8 +90,7 @@ void TMainForm::CreateActions() {
   auto& save = actions_.Add(kSaveToFile1, L"SaveToFile1", L"另存为", L"保存到文本文件", ctrl('S'));
   save.onUpdate = [this](ui::Action& a) { a.SetEnabled(FocusedList() != nullptr); };
   save.onExecute = [this] { report::SaveFocusedList(FocusedList(), hwnd()); };
-  auto& props = actions_.Add(kFileProperties1, L"FileProperties1", L"文件属性", L"文件属性",
-                             Shortcut{FALT, VK_RETURN});
+  auto& props = actions_.Add(kFileProperties1, L"FileProperties1", L"文件属性", L"文件属性", Shortcut{FALT, VK_RETURN});
   props.onUpdate = [this](ui::Action& a) { FileProperties1Update(a); };
   // Alt+Enter reaches the Options menu item's own click handler.
   props.onExecute = [this] { ExecuteCommand(kFilePropItem); };
@@ -103,8 +102,9 @@ void TMainForm::CreateActions() {
   actions_.Add(kDumpHeap1, L"DumpHeap1", L"堆列表", L"堆列表", ctrl('H')).onUpdate = [this](ui::Action& a) {
     Terminate1Update(a);
   };
-  actions_.Add(kDumpMemory1, L"DumpMemory1", L"内存列表", L"虚拟内存列表", ctrl('M')).onUpdate =
-      [this](ui::Action& a) { Terminate1Update(a); };
+  actions_.Add(kDumpMemory1, L"DumpMemory1", L"内存列表", L"虚拟内存列表", ctrl('M')).onUpdate = [this](ui::Action& a) {
+    Terminate1Update(a);
+  };
   actions_.Add(kDumpModules1, L"DumpModules1", L"模块列表", L"列出所有映射模块", ctrl('L'));
   actions_.Add(kInfoTip1, L"InfoTip1", L"信息提示", L"列表查看信息提示").onExecute = [this] {
     HotTrackOrInfoTipExecute(kInfoTip1);
@@ -119,23 +119,21 @@ void TMainForm::CreateActions() {
 
 void TMainForm::CreateMenus() {
   const std::vector<MenuItem> mainMenu = {
-      Sub(L"文件",
-          {Item(L"NewTaskRun1", kNewTaskRun1, L"运行"), Item(L"Runas1", kRunas1, L"运行"), kSep,
-           Item(L"Copy2", kCopy1), Item(L"SaveToFile2", kSaveToFile1), kSep,
-           Item(L"UploadFile1", kUploadFile1, L"上传到VirusTotal扫描病毒"), kSep,
-           Sub(L"关机", {Item(L"Shutdown2", kShutdown2, L"关机"), Item(L"Restart1", kRestart1, L"重新启动"),
-                         Item(L"Logoff1", kLogoff1, L"注销")}),
-           Item(L"Exit2", kExit1)}),
+      Sub(L"文件", {Item(L"NewTaskRun1", kNewTaskRun1, L"运行"), Item(L"Runas1", kRunas1, L"运行"), kSep,
+                    Item(L"Copy2", kCopy1), Item(L"SaveToFile2", kSaveToFile1), kSep,
+                    Item(L"UploadFile1", kUploadFile1, L"上传到VirusTotal扫描病毒"), kSep,
+                    Sub(L"关机", {Item(L"Shutdown2", kShutdown2, L"关机"), Item(L"Restart1", kRestart1, L"重新启动"),
+                                  Item(L"Logoff1", kLogoff1, L"注销")}),
+                    Item(L"Exit2", kExit1)}),
       Sub(L"工具",
           {Hidden(L"DumpHeap2", kDumpHeap1), Hidden(L"DumpMemory2", kDumpMemory1),
            Hidden(L"DumpModules2", kDumpModules1), Hidden(L"DumpPE2", kDumpPE1)},
           false),
-      Sub(L"选项",
-          {Item(L"AlwaysOnTop1", kAlwaysOnTop1, L"总在最前面"), Item(L"Refresh2", kRefresh1), kSep,
-           Item(L"BeepOnChange2", kBeepOnChange1), Item(L"ChangePriorityItem", kChangePriority1), kSep,
-           Item(L"FilePropItem", kFilePropItem, L"文件属性\tAlt+Enter"), Item(L"TerminateItem", kTerminate1),
-           Hidden(L"CheckImageBase2", kCheckImageBase1), Hidden(L"HotTrack2", kHotTrack1),
-           Hidden(L"InfoTip2", kInfoTip1)}),
+      Sub(L"选项", {Item(L"AlwaysOnTop1", kAlwaysOnTop1, L"总在最前面"), Item(L"Refresh2", kRefresh1), kSep,
+                    Item(L"BeepOnChange2", kBeepOnChange1), Item(L"ChangePriorityItem", kChangePriority1), kSep,
+                    Item(L"FilePropItem", kFilePropItem, L"文件属性\tAlt+Enter"), Item(L"TerminateItem", kTerminate1),
+                    Hidden(L"CheckImageBase2", kCheckImageBase1), Hidden(L"HotTrack2", kHotTrack1),
+                    Hidden(L"InfoTip2", kInfoTip1)}),
       Sub(L"查看", {}, false),
       Sub(L"帮助", {Item(L"About2", kAbout1), Item(L"FeedBack1", kFeedBack1, L"反馈")}),
   };
@@ -184,9 +182,9 @@ void TMainForm::CreateMenus() {
 }
 
 void TMainForm::CreateToolbar() {
-  toolbar_ = ui::CreateControl(TOOLBARCLASSNAMEW, L"",
-                               WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_TOP | CCS_NODIVIDER, 0, 0, 0, 26,
-                               hwnd(), kToolbarId);
+  toolbar_ =
+      ui::CreateControl(TOOLBARCLASSNAMEW, L"", WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_TOP | CCS_NODIVIDER,
+                        0, 0, 0, 26, hwnd(), kToolbarId);
   ui::SetControlName(toolbar_, L"ToolBar1");
   ::SendMessageW(toolbar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   ::SendMessageW(toolbar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(report::GlobalModule().ToolbarImagesList()));
@@ -263,11 +261,21 @@ void TMainForm::ExecuteCommand(int id) {
     return;
   }
   switch (id) {
-    case kAlwaysOnTop1: AlwaysOnTopClick(); break;
-    case kTrayShow: ShowFromTray(); break;
-    case kTrayHide: HideToTray(); break;
-    case kTrayExit: ::DestroyWindow(hwnd()); break;
-    default: RunCommand(id); break;
+    case kAlwaysOnTop1:
+      AlwaysOnTopClick();
+      break;
+    case kTrayShow:
+      ShowFromTray();
+      break;
+    case kTrayHide:
+      HideToTray();
+      break;
+    case kTrayExit:
+      ::DestroyWindow(hwnd());
+      break;
+    default:
+      RunCommand(id);
+      break;
   }
   UpdateActionsNow();
 }

@@ -27,10 +27,18 @@ void TMainForm::RunCommand(int id) {
     case kTrayUpload:
       launch::PickAndSendToUploader(shell, hwnd());
       break;
-    case kShutdown2: launch::Shutdown2Click(shell, hwnd()); break;
-    case kRestart1: launch::Restart1Click(shell, hwnd()); break;
-    case kLogoff1: launch::Logoff1Click(shell, hwnd()); break;
-    case kFeedBack1: launch::FeedBack1Click(shell); break;
+    case kShutdown2:
+      launch::Shutdown2Click(shell, hwnd());
+      break;
+    case kRestart1:
+      launch::Restart1Click(shell, hwnd());
+      break;
+    case kLogoff1:
+      launch::Logoff1Click(shell, hwnd());
+      break;
+    case kFeedBack1:
+      launch::FeedBack1Click(shell);
+      break;
     case kFilePropItem:
     case kPropertyItemP:
     case kPropertyButton:
@@ -42,10 +50,18 @@ void TMainForm::RunCommand(int id) {
     case kContainingFolder3:
       launch::OpenContainingFolder(shell, list, ProcessRowText(process::kProcessPathColumn, LVNI_SELECTED));
       break;
-    case kScanFile1: launch::SendToUploader(shell, list, ProcessRowText(process::kProcessPathColumn, LVNI_FOCUSED)); break;
-    case kLookupFileInfo1: launch::SearchWeb(shell, list, ProcessRowText(process::kProcessNameColumn, LVNI_SELECTED)); break;
-    case kLookupatWiki1: launch::LookUpWiki(shell, list, ProcessRowText(process::kProcessNameColumn, LVNI_SELECTED)); break;
-    case kHtmlReport1: report::HtmlReport(hwnd(), list); break;
+    case kScanFile1:
+      launch::SendToUploader(shell, list, ProcessRowText(process::kProcessPathColumn, LVNI_FOCUSED));
+      break;
+    case kLookupFileInfo1:
+      launch::SearchWeb(shell, list, ProcessRowText(process::kProcessNameColumn, LVNI_SELECTED));
+      break;
+    case kLookupatWiki1:
+      launch::LookUpWiki(shell, list, ProcessRowText(process::kProcessNameColumn, LVNI_SELECTED));
+      break;
+    case kHtmlReport1:
+      report::HtmlReport(hwnd(), list);
+      break;
     default:
       // Restart, suspend and delete of a process arrive with the process actions.
       break;

@@ -14,7 +14,6 @@
 
 namespace app {
 
-
 // What the window lends the pass: the sound option, the beep, Timer2, the cursor.
 struct TMainForm::ProcessListState final : process::ProcessListHost {
   ProcessListState(TMainForm& form, HWND list, platform::ProcessApi& api)
@@ -53,9 +52,7 @@ void TMainForm::RefreshProcessList(bool full) {
 
 bool TMainForm::RefreshBusy() const { return processList_ && processList_->controller.RefreshBusy(); }
 
-int TMainForm::FindProcessRow(uint32_t pid) const {
-  return processList_ ? processList_->controller.FindRow(pid) : -1;
-}
+int TMainForm::FindProcessRow(uint32_t pid) const { return processList_ ? processList_->controller.FindRow(pid) : -1; }
 
 void TMainForm::RefreshTimerTick() {
   if (processList_) processList_->controller.RefreshTimerTick(::IsWindowEnabled(hwnd()) != FALSE, ui::Terminating());

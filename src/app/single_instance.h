@@ -38,16 +38,15 @@ inline constexpr WPARAM kInstanceRegistered = 1;
 inline constexpr WPARAM kInstanceRemoved = 2;
 
 struct TableRegistration {
-  bool registered = false;    // our PID went into a slot
-  bool onlyInstance = true;   // no other instance was listed before us
-  uint32_t firstInstance = 0; // the PID in slot 0 afterwards
+  bool registered = false;     // our PID went into a slot
+  bool onlyInstance = true;    // no other instance was listed before us
+  uint32_t firstInstance = 0;  // the PID in slot 0 afterwards
 };
 
 // The block is writable by any process of the session, so both operations first repair it:
 // the count is clamped to the slots, the maximum to [1, slots], and entries that are 0, our own
 // PID or not a running process are dropped (later slots move up). A full table leaves us out.
-TableRegistration RegisterInTable(InstanceTable& table, uint32_t ownId,
-                                  const std::function<bool(uint32_t)>& isRunning);
+TableRegistration RegisterInTable(InstanceTable& table, uint32_t ownId, const std::function<bool(uint32_t)>& isRunning);
 // Takes every occurrence of the PID out (later slots move up); gives whether one was listed.
 bool RemoveFromTable(InstanceTable& table, uint32_t ownId);
 // The listed PIDs in slot order, within the slots whatever the stored count says.

@@ -45,7 +45,8 @@ std::optional<size_t> CountOwnHandles() {
     }
     if (status < 0) return std::nullopt;
     const auto* table = reinterpret_cast<const HandleTable*>(buffer.data());
-    if (offsetof(HandleTable, entries) + size_t{table->count} * sizeof(HandleEntry) > buffer.size()) return std::nullopt;
+    if (offsetof(HandleTable, entries) + size_t{table->count} * sizeof(HandleEntry) > buffer.size())
+      return std::nullopt;
     const ULONG self = ::GetCurrentProcessId();
     size_t own = 0;
     for (ULONG i = 0; i < table->count; ++i)

@@ -22,9 +22,9 @@ class Win32OpenedProcess final : public OpenedProcess {
     PROCESS_MEMORY_COUNTERS pmc{};
     pmc.cb = sizeof pmc;
     if (!::GetProcessMemoryInfo(handle_.get(), &pmc, sizeof pmc)) return std::nullopt;
-    return MemoryCounters{pmc.PageFaultCount,           pmc.PeakWorkingSetSize,         pmc.WorkingSetSize,
-                          pmc.QuotaPeakPagedPoolUsage,  pmc.QuotaPagedPoolUsage,        pmc.QuotaPeakNonPagedPoolUsage,
-                          pmc.QuotaNonPagedPoolUsage,   pmc.PagefileUsage,              pmc.PeakPagefileUsage};
+    return MemoryCounters{pmc.PageFaultCount,          pmc.PeakWorkingSetSize,  pmc.WorkingSetSize,
+                          pmc.QuotaPeakPagedPoolUsage, pmc.QuotaPagedPoolUsage, pmc.QuotaPeakNonPagedPoolUsage,
+                          pmc.QuotaNonPagedPoolUsage,  pmc.PagefileUsage,       pmc.PeakPagefileUsage};
   }
 
   std::optional<ProcessTimes> QueryTimes() override {

@@ -38,9 +38,9 @@ class Win32VersionResource final : public VersionResource {
     UINT length = 0;
     if (!Query(L"\\", &value, &length) || length < sizeof(VS_FIXEDFILEINFO)) return std::nullopt;
     const auto* f = static_cast<const VS_FIXEDFILEINFO*>(value);
-    return FixedFileInfo{f->dwFileVersionMS, f->dwFileVersionLS, f->dwProductVersionMS, f->dwProductVersionLS,
-                         f->dwFileFlagsMask, f->dwFileFlags,     f->dwFileOS,           f->dwFileType,
-                         f->dwFileSubtype};
+    return FixedFileInfo{f->dwFileVersionMS,    f->dwFileVersionLS, f->dwProductVersionMS,
+                         f->dwProductVersionLS, f->dwFileFlagsMask, f->dwFileFlags,
+                         f->dwFileOS,           f->dwFileType,      f->dwFileSubtype};
   }
 
  private:

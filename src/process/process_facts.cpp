@@ -92,9 +92,12 @@ std::optional<ProcessRecord> GatherProcessRecord(const platform::ProcessEntry& e
 ProcessOwner QueryProcessOwner(platform::OpenedProcess& process, platform::ProcessApi& api) {
   const platform::TokenUser user = process.QueryTokenUser();
   switch (user.status) {
-    case platform::TokenUser::Status::NoToken: return {};
-    case platform::TokenUser::Status::Failed: return {L"", L"", false};
-    case platform::TokenUser::Status::Ok: break;
+    case platform::TokenUser::Status::NoToken:
+      return {};
+    case platform::TokenUser::Status::Failed:
+      return {L"", L"", false};
+    case platform::TokenUser::Status::Ok:
+      break;
   }
   ProcessOwner owner;
   if (auto account = api.LookupAccount(user.sid)) {

@@ -115,8 +115,7 @@ int ProcessListController::FindRow(uint32_t pid) {
       firstRowValid_ = true;
     }
     auto it = firstRow_.find(pid);
-    if (it != firstRow_.end() && it->second < rows_.RowCount() && rows_.RowPid(it->second) == pid)
-      return it->second;
+    if (it != firstRow_.end() && it->second < rows_.RowCount() && rows_.RowPid(it->second) == pid) return it->second;
     firstRowValid_ = false;  // rows moved without notice: read them again
   }
   return -1;

@@ -4,9 +4,7 @@
 
 namespace process {
 
-std::optional<std::vector<platform::ProcessEntry>> SystemProcessSource::Snapshot() {
-  return api_.SnapshotProcesses();
-}
+std::optional<std::vector<platform::ProcessEntry>> SystemProcessSource::Snapshot() { return api_.SnapshotProcesses(); }
 
 std::optional<ProcessRecord> SystemProcessSource::Gather(const platform::ProcessEntry& entry) {
   return GatherProcessRecord(entry, api_);

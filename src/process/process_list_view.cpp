@@ -66,9 +66,7 @@ void SetUpProcessListView(HWND list) {
   }
 }
 
-int ListViewProcessRows::RowCount() const {
-  return static_cast<int>(::SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0));
-}
+int ListViewProcessRows::RowCount() const { return static_cast<int>(::SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0)); }
 
 uint32_t ListViewProcessRows::RowPid(int row) const {
   LVITEMW item{};

@@ -25,8 +25,8 @@ struct ProcessRecord {
 
   // The eleven sub-item texts in column order (everything after the caption ImageName).
   std::vector<std::wstring> SubItems() const {
-    return {CompanyName, FileDescription, ProcessIdText, ThreadCountText, MemoryText, UserName,
-            CreationText, DomainName, ImagePath, FileVersion, ProductName};
+    return {CompanyName,  FileDescription, ProcessIdText, ThreadCountText, MemoryText, UserName,
+            CreationText, DomainName,      ImagePath,     FileVersion,     ProductName};
   }
 };
 

@@ -4,8 +4,8 @@ namespace process {
 
 void TForm1::Create(HWND owner) {
   // Fixed single border with only the close box; the caption is replaced at each opening.
-  CreateWindowOf(L"Vantorel.TForm1", L"Form1", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_TOPMOST, CW_USEDEFAULT, CW_USEDEFAULT,
-                 kClientWidth, kClientHeight, owner, nullptr);
+  CreateWindowOf(L"Vantorel.TForm1", L"Form1", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_TOPMOST, CW_USEDEFAULT,
+                 CW_USEDEFAULT, kClientWidth, kClientHeight, owner, nullptr);
   ui::SetClientSize(hwnd(), kClientWidth, kClientHeight);
 }
 

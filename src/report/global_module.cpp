@@ -65,8 +65,8 @@ class Canvas {
     ::Polygon(dc_, pts.data(), static_cast<int>(pts.size()));
   }
   void Text(int l, int t, int r, int b, const wchar_t* text, COLORREF c, int height, bool bold) {
-    platform::UniqueFont font(::CreateFontW(-height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
-                                            0, 0, NONANTIALIASED_QUALITY, 0, L"Tahoma"));
+    platform::UniqueFont font(::CreateFontW(-height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0,
+                                            0, NONANTIALIASED_QUALITY, 0, L"Tahoma"));
     platform::SelectObjectScope f(dc_, font.get());
     ::SetBkMode(dc_, TRANSPARENT);
     ::SetTextColor(dc_, c);
@@ -83,9 +83,7 @@ constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kGray = R
                    kGreen = RGB(0, 150, 0), kDarkGreen = RGB(0, 90, 0), kRed = RGB(210, 0, 0),
                    kOrange = RGB(255, 170, 40), kYellow = RGB(255, 230, 120), kPale = RGB(220, 235, 250);
 
-void Page(Canvas& c, int l, int t, int r, int b) {
-  c.Box(l, t, r, b, kWhite, kGray);
-}
+void Page(Canvas& c, int l, int t, int r, int b) { c.Box(l, t, r, b, kWhite, kGray); }
 
 void Floppy(Canvas& c) {
   c.Box(1, 1, 15, 15, kBlue, kNavy);
@@ -358,9 +356,7 @@ int TGlobalModule::ShowAppMessageFmt(std::wstring_view format, std::initializer_
 
 bool TGlobalModule::IsBlank(std::wstring_view text) { return report::IsBlank(text); }
 
-std::wstring TGlobalModule::VersionTip(const std::wstring& path) {
-  return VersionTip(path, platform::RealShellApi());
-}
+std::wstring TGlobalModule::VersionTip(const std::wstring& path) { return VersionTip(path, platform::RealShellApi()); }
 
 std::wstring TGlobalModule::VersionTip(const std::wstring& path, platform::ShellApi& shell) {
   const auto resource = shell.LoadVersionResource(path);

@@ -51,10 +51,10 @@ namespace report {
 // 119  sound on           (speaker with sound waves)
 namespace images {
 constexpr int kRefresh = 2, kSave = 3, kProperties = 4, kModule = 6, kFind = 7, kCopy = 9, kSelectAll = 17,
-              kAllocation = 19, kModuleAtBase = 20, kContinuation = 21, kDumpPe = 22, kViewAsText = 23,
-              kSaveData = 25, kHeapList = 30, kMemoryList = 31, kPriority = 32, kTerminate = 33, kHotTrack = 34,
-              kInfoTip = 35, kCheckImageBase = 36, kTabProcesses = 40, kTabApplications = 41, kTabStartup = 42,
-              kTabServices = 43, kTabDrivers = 44, kTabDlls = 45, kTabHosts = 46, kSoundOff = 112, kSoundOn = 119;
+              kAllocation = 19, kModuleAtBase = 20, kContinuation = 21, kDumpPe = 22, kViewAsText = 23, kSaveData = 25,
+              kHeapList = 30, kMemoryList = 31, kPriority = 32, kTerminate = 33, kHotTrack = 34, kInfoTip = 35,
+              kCheckImageBase = 36, kTabProcesses = 40, kTabApplications = 41, kTabStartup = 42, kTabServices = 43,
+              kTabDrivers = 44, kTabDlls = 45, kTabHosts = 46, kSoundOff = 112, kSoundOn = 119;
 constexpr int kCount = 120;
 }  // namespace images
 

@@ -13,11 +13,20 @@ std::wstring HtmlEscape(std::wstring_view text) {
   out.reserve(text.size());
   for (wchar_t c : text) {
     switch (c) {
-      case L'<': out += L"&lt;"; break;
-      case L'>': out += L"&gt;"; break;
-      case L'&': out += L"&amp;"; break;
-      case L'"': out += L"&quot;"; break;
-      default: out += c;
+      case L'<':
+        out += L"&lt;";
+        break;
+      case L'>':
+        out += L"&gt;";
+        break;
+      case L'&':
+        out += L"&amp;";
+        break;
+      case L'"':
+        out += L"&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -33,7 +42,8 @@ std::string HtmlReportText(const ReportList& list, bool centredHeader) {
   const int columns = list.ColumnCount();
   for (int k = 0; k < columns; ++k) {
     const std::wstring caption = HtmlEscape(list.GetColumn(k).caption);
-    t += centredHeader ? L"<td><b><center>" + caption + L"</center></b></td>\r\n" : L"<td><b>" + caption + L"</b></td>\r\n";
+    t += centredHeader ? L"<td><b><center>" + caption + L"</center></b></td>\r\n"
+                       : L"<td><b>" + caption + L"</b></td>\r\n";
   }
   t += L"</tr>\r\n";
   // Cells after the first and the row's closing tag share a line with what follows.

@@ -81,7 +81,9 @@ void SortRows(ReportList& list, int column, bool numeric, int sign) {
 
 }  // namespace
 
-int CompareText(std::wstring_view a, std::wstring_view b) { return CompareAnsi(platform::ToAnsi(a), platform::ToAnsi(b)); }
+int CompareText(std::wstring_view a, std::wstring_view b) {
+  return CompareAnsi(platform::ToAnsi(a), platform::ToAnsi(b));
+}
 
 int CompareListItems(const ReportList& list, int row1, int row2) {
   const uint32_t tag = list.Tag();

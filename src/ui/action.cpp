@@ -52,7 +52,8 @@ HACCEL ActionList::CreateAccelerators() const {
   std::vector<ACCEL> table;
   for (const auto& a : actions_) {
     const Shortcut& s = a->GetShortcut();
-    if (!s.empty()) table.push_back(ACCEL{static_cast<BYTE>(s.modifiers | FVIRTKEY), s.key, static_cast<WORD>(a->Id())});
+    if (!s.empty())
+      table.push_back(ACCEL{static_cast<BYTE>(s.modifiers | FVIRTKEY), s.key, static_cast<WORD>(a->Id())});
   }
   return table.empty() ? nullptr : ::CreateAcceleratorTableW(table.data(), static_cast<int>(table.size()));
 }

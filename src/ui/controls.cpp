@@ -32,11 +32,11 @@ HFONT NamedFont(const std::wstring& face, int height) {
   return slot.get();
 }
 
-HWND CreateControl(const wchar_t* className, const std::wstring& text, DWORD style, int x, int y, int width,
-                   int height, HWND parent, int id, DWORD exStyle) {
-  HWND hwnd = ::CreateWindowExW(exStyle, className, text.c_str(), style | WS_CHILD, x, y, width, height, parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr),
-                                nullptr);
+HWND CreateControl(const wchar_t* className, const std::wstring& text, DWORD style, int x, int y, int width, int height,
+                   HWND parent, int id, DWORD exStyle) {
+  HWND hwnd =
+      ::CreateWindowExW(exStyle, className, text.c_str(), style | WS_CHILD, x, y, width, height, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
   if (hwnd) ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(UiFont()), FALSE);
   return hwnd;
 }
@@ -68,9 +68,7 @@ constexpr wchar_t kNameProperty[] = L"Vantorel.ControlName";
 }
 
 // The name literal lives for the whole run, so the property can point at it.
-void SetControlName(HWND hwnd, const wchar_t* name) {
-  ::SetPropW(hwnd, kNameProperty, const_cast<wchar_t*>(name));
-}
+void SetControlName(HWND hwnd, const wchar_t* name) { ::SetPropW(hwnd, kNameProperty, const_cast<wchar_t*>(name)); }
 
 std::wstring ControlName(HWND hwnd) {
   const auto* name = static_cast<const wchar_t*>(::GetPropW(hwnd, kNameProperty));

@@ -7,8 +7,8 @@
 namespace ui {
 
 // Creates a child control with the shared user-interface font.
-HWND CreateControl(const wchar_t* className, const std::wstring& text, DWORD style, int x, int y, int width,
-                   int height, HWND parent, int id, DWORD exStyle = 0);
+HWND CreateControl(const wchar_t* className, const std::wstring& text, DWORD style, int x, int y, int width, int height,
+                   HWND parent, int id, DWORD exStyle = 0);
 
 // The user-interface font with the GB2312 character set, shared by every window.
 HFONT UiFont();

@@ -18,9 +18,7 @@ void ReportError(std::exception_ptr error) noexcept;
 
 // Runs f; whatever it throws is reported and swallowed. Returns fallback in that case.
 template <class F, class R = std::invoke_result_t<F>>
-R Guarded(F&& f, R fallback = R()) noexcept
-  requires(!std::is_void_v<R>)
-{
+R Guarded(F&& f, R fallback = R()) noexcept requires(!std::is_void_v<R>) {
   try {
     return std::forward<F>(f)();
   } catch (...) {
@@ -30,9 +28,7 @@ R Guarded(F&& f, R fallback = R()) noexcept
 }
 
 template <class F>
-void Guarded(F&& f) noexcept
-  requires std::is_void_v<std::invoke_result_t<F>>
-{
+void Guarded(F&& f) noexcept requires std::is_void_v<std::invoke_result_t<F>> {
   try {
     std::forward<F>(f)();
   } catch (...) {

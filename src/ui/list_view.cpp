@@ -14,9 +14,7 @@ constexpr wchar_t kTagProperty[] = L"Vantorel.SortTag";
 constexpr wchar_t kSuppressProperty[] = L"Vantorel.SelectionQuiet";
 constexpr wchar_t kUpdateProperty[] = L"Vantorel.UpdateDepth";
 
-intptr_t GetCount(HWND hwnd, const wchar_t* name) {
-  return reinterpret_cast<intptr_t>(::GetPropW(hwnd, name));
-}
+intptr_t GetCount(HWND hwnd, const wchar_t* name) { return reinterpret_cast<intptr_t>(::GetPropW(hwnd, name)); }
 
 void SetCount(HWND hwnd, const wchar_t* name, intptr_t value) {
   if (value == 0)
@@ -65,9 +63,14 @@ report::Column ListViewAdapter::GetColumn(int index) const {
   column.caption = text.data();
   column.width = col.cx;
   switch (col.fmt & LVCFMT_JUSTIFYMASK) {
-    case LVCFMT_RIGHT: column.align = report::Align::Right; break;
-    case LVCFMT_CENTER: column.align = report::Align::Center; break;
-    default: column.align = report::Align::Left;
+    case LVCFMT_RIGHT:
+      column.align = report::Align::Right;
+      break;
+    case LVCFMT_CENTER:
+      column.align = report::Align::Center;
+      break;
+    default:
+      column.align = report::Align::Left;
   }
   return column;
 }

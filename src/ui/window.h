@@ -37,8 +37,8 @@ class Window {
     hwnd_ = nullptr;
   }
 
-  bool CreateWindowOf(const wchar_t* className, const std::wstring& caption, DWORD style, DWORD exStyle, int x,
-                      int y, int width, int height, HWND parent, HMENU menu = nullptr, HICON icon = nullptr) {
+  bool CreateWindowOf(const wchar_t* className, const std::wstring& caption, DWORD style, DWORD exStyle, int x, int y,
+                      int width, int height, HWND parent, HMENU menu = nullptr, HICON icon = nullptr) {
     RegisterWindowClass(className, &Window::WindowProc, icon);
     return ::CreateWindowExW(exStyle, className, caption.c_str(), style, x, y, width, height, parent, menu,
                              ::GetModuleHandleW(nullptr), this) != nullptr;
@@ -104,8 +104,8 @@ class Dialog {
   // Creates the dialog modeless and hidden; the caller shows it.
   HWND CreateModeless(HWND owner) {
     auto tmpl = BuildTemplate();
-    return ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), reinterpret_cast<DLGTEMPLATE*>(tmpl.data()),
-                                        owner, &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    return ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), reinterpret_cast<DLGTEMPLATE*>(tmpl.data()), owner,
+                                        &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
   }
 
  protected:

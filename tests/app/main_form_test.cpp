@@ -154,13 +154,11 @@ TEST_F(MainFormTest, MenusListTheirItemsInOrderWithShortcuts) {
                                        L"文件属性\tAlt+Enter", L"终止进程\tCtrl+T"}));
   EXPECT_EQ(MenuTexts(::GetSubMenu(form->MainMenu(), 2)), (std::vector<std::wstring>{L"关于", L"反馈"}));
   EXPECT_EQ(MenuTexts(form->ProcessPopup()),
-            (std::vector<std::wstring>{L"结束进程\tCtrl+T", L"重启进程", L"暂停", L"删除", L"-",
-                                       L"文件属性\tAlt+Enter", L"打开文件夹", L"-", L"上传到VirusTotal扫描病毒",
-                                       L"查找文件", L"-", L"刷新\tF5", L"更改进程优先级\tCtrl+P", L"-", L"保存报告",
-                                       L"复制\tCtrl+C", L"-", L"-"}));
-  EXPECT_EQ(MenuTexts(form->TrayMenu()),
-            (std::vector<std::wstring>{L"显示窗口", L"隐藏窗口", L"-", L"声音提示", L"-", L"上传到VirusTotal扫描病毒",
-                                       L"-", L"退出"}));
+            (std::vector<std::wstring>{L"结束进程\tCtrl+T", L"重启进程", L"暂停", L"删除", L"-", L"文件属性\tAlt+Enter",
+                                       L"打开文件夹", L"-", L"上传到VirusTotal扫描病毒", L"查找文件", L"-", L"刷新\tF5",
+                                       L"更改进程优先级\tCtrl+P", L"-", L"保存报告", L"复制\tCtrl+C", L"-", L"-"}));
+  EXPECT_EQ(MenuTexts(form->TrayMenu()), (std::vector<std::wstring>{L"显示窗口", L"隐藏窗口", L"-", L"声音提示", L"-",
+                                                                    L"上传到VirusTotal扫描病毒", L"-", L"退出"}));
 }
 
 TEST_F(MainFormTest, ShortcutsWorkFromAnyTabAndOnlyWhenEnabled) {

@@ -14,12 +14,12 @@ TEST(ExtractExePath, TurnsCommandLinesIntoLowerCaseExecutablePaths) {
   const ExtractCase cases[] = {
       {L"C:\\Tools\\run.exe -x", L"\"", L"c:\\tools\\run.exe"},
       {L"\"C:\\Program Files\\App\\App.exe\" /s", L"\"", L"c:\\program files\\app\\app.exe"},
-      {L"rundll32 x", L"\"", L"rund"},                    // no ".exe": four characters
-      {L"c:\\a.exe,1", L"\"", L"c:\\a.exe,"},            // one character after ".exe" stays
-      {L"C:\\a.exe.exe", L"\"", L"c:\\a.exe."},          // the first ".exe" counts
-      {L"C:\\A.EXE", L"\"", L"c:\\a.exe"},               // nothing after ".exe"
-      {L"  C:\\X.EXE\r\n", L"\"", L"c:\\x.exe"},          // blanks and control characters trimmed
-      {L" ab", L"\"", L"ab"},                             // shorter than four: all of it, trimmed
+      {L"rundll32 x", L"\"", L"rund"},            // no ".exe": four characters
+      {L"c:\\a.exe,1", L"\"", L"c:\\a.exe,"},     // one character after ".exe" stays
+      {L"C:\\a.exe.exe", L"\"", L"c:\\a.exe."},   // the first ".exe" counts
+      {L"C:\\A.EXE", L"\"", L"c:\\a.exe"},        // nothing after ".exe"
+      {L"  C:\\X.EXE\r\n", L"\"", L"c:\\x.exe"},  // blanks and control characters trimmed
+      {L" ab", L"\"", L"ab"},                     // shorter than four: all of it, trimmed
       {L"", L"\"", L""},
       {L"C:\\ПРОГРАММА\\ΔΟΚΙΜΗ.EXE", L"\"", L"c:\\программа\\δοκιμη.exe"},  // lower-casing follows the locale
       {L"\\SystemRoot\\System32\\smss.exe", L"\\SystemRoot\\", L"system32\\smss.exe"},
@@ -50,10 +50,10 @@ TEST(ReplaceAll, ReplacesUntilNoOccurrenceIsLeft) {
   } const cases[] = {
       {L"\"C:\\a b\\x.exe\" -y", L"\"", L"", L"C:\\a b\\x.exe -y"},
       {L"xABxab", L"ab", L"-", L"xABx-"},  // case-sensitive
-      {L"aab", L"ab", L"b", L"b"},          // a replacement that makes a new occurrence is replaced too
+      {L"aab", L"ab", L"b", L"b"},         // a replacement that makes a new occurrence is replaced too
       {L"aaab", L"ab", L"b", L"b"},
-      {L"a.a", L"a", L"aa", L"aa.aa"},      // a replacement containing find ends after one pass
-      {L"abc", L"", L"z", L"abc"},          // nothing to find
+      {L"a.a", L"a", L"aa", L"aa.aa"},  // a replacement containing find ends after one pass
+      {L"abc", L"", L"z", L"abc"},      // nothing to find
       {L"", L"a", L"b", L""},
   };
   for (const auto& c : cases) EXPECT_EQ(process::ReplaceAll(c.text, c.find, c.replacement), c.expected);
@@ -61,8 +61,11 @@ TEST(ReplaceAll, ReplacesUntilNoOccurrenceIsLeft) {
 
 TEST(FileNamePart, TakesWhatFollowsTheLastSeparator) {
   const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-      {L"C:\\dir\\App.exe", L"App.exe"}, {L"App.exe", L"App.exe"}, {L"C:App.exe", L"App.exe"},
-      {L"C:\\dir\\", L""},              {L"", L""},
+      {L"C:\\dir\\App.exe", L"App.exe"},
+      {L"App.exe", L"App.exe"},
+      {L"C:App.exe", L"App.exe"},
+      {L"C:\\dir\\", L""},
+      {L"", L""},
   };
   for (const auto& [path, expected] : cases) EXPECT_EQ(process::FileNamePart(path), expected);
 }

@@ -24,18 +24,18 @@ class GatherTest : public testing::Test {
     p.account = platform::Account{L"张三", L"办公室"};
     p.imagePath = L"\\??\\C:\\Apps\\App.exe";
     auto& file = api.shell.AddProgram(L"C:\\Apps\\App.exe", {{L"CompanyName", L"公司"},
-                                                            {L"FileDescription", L"说明"},
-                                                            {L"FileVersion", L"1.2"},
-                                                            {L"ProductName", L"产品"},
-                                                            {L"InternalName", L"not shown"}});
+                                                             {L"FileDescription", L"说明"},
+                                                             {L"FileVersion", L"1.2"},
+                                                             {L"ProductName", L"产品"},
+                                                             {L"InternalName", L"not shown"}});
     file.iconIndex = 99;  // the file as it is spelled: the icon is asked for the lower-cased path
     api.shell.files[L"c:\\apps\\app.exe"].iconIndex = 42;
     return p;
   }
 
   std::array<std::wstring, 12> Texts(const process::ProcessRecord& r) {
-    return {r.ImageName, r.CompanyName, r.FileDescription, r.ProcessIdText, r.ThreadCountText, r.MemoryText,
-            r.UserName,  r.CreationText, r.DomainName,     r.ImagePath,     r.FileVersion,     r.ProductName};
+    return {r.ImageName, r.CompanyName,  r.FileDescription, r.ProcessIdText, r.ThreadCountText, r.MemoryText,
+            r.UserName,  r.CreationText, r.DomainName,      r.ImagePath,     r.FileVersion,     r.ProductName};
   }
 };
 
@@ -43,9 +43,9 @@ TEST_F(GatherTest, ReadsEveryColumnOfARow) {
   const auto& entry = AddApp().entry;
   const auto record = process::GatherProcessRecord(entry, api);
   ASSERT_TRUE(record);
-  EXPECT_EQ(Texts(*record), (std::array<std::wstring, 12>{L"App.exe", L"公司", L"说明", L"1234", L"7", L"5 mb", L"张三",
-                                                          L"2010-02-11: 09:05:03", L"办公室", L"C:\\Apps\\App.exe",
-                                                          L"1.2", L"产品"}));
+  EXPECT_EQ(Texts(*record),
+            (std::array<std::wstring, 12>{L"App.exe", L"公司", L"说明", L"1234", L"7", L"5 mb", L"张三",
+                                          L"2010-02-11: 09:05:03", L"办公室", L"C:\\Apps\\App.exe", L"1.2", L"产品"}));
   EXPECT_EQ(record->ProcessId, 1234u);
   EXPECT_EQ(record->IconIndex, 42);
   // The row's facts come from an open for query information, the path from one that may also read memory.
@@ -83,7 +83,10 @@ TEST_F(GatherTest, MemoryAndTimesThatCannotBeReadLeaveTheirOwnValue) {
   for (const auto& c : cases) {
     fakes::FakeProcessApi fresh;
     auto& p = fresh.Add(8, L"x.exe");
-    if (c.workingSet) p.memory->workingSetSize = *c.workingSet; else p.memory.reset();
+    if (c.workingSet)
+      p.memory->workingSetSize = *c.workingSet;
+    else
+      p.memory.reset();
     p.creationTime = c.created;
     const auto record = process::GatherProcessRecord(p.entry, fresh);
     ASSERT_TRUE(record);
@@ -129,8 +132,8 @@ TEST(QueryProcessImagePath, EnablesTheDebugPrivilegeFirstAndGivesEmptyWhenItCann
   api.Add(9, L"x.exe").imagePath = L"C:\\x.exe";
   EXPECT_EQ(process::QueryProcessImagePath(9, api), L"C:\\x.exe");
   EXPECT_EQ(process::QueryProcessImagePath(10, api), L"");
-  EXPECT_EQ(api.privilegeCalls, (std::vector<std::pair<std::wstring, bool>>{{L"SeDebugPrivilege", true},
-                                                                          {L"SeDebugPrivilege", true}}));
+  EXPECT_EQ(api.privilegeCalls,
+            (std::vector<std::pair<std::wstring, bool>>{{L"SeDebugPrivilege", true}, {L"SeDebugPrivilege", true}}));
 }
 
 class TerminateTest : public testing::Test {

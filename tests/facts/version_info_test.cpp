@@ -64,10 +64,12 @@ class ReadFileVersionInfoTest : public testing::Test {
 
 TEST_F(ReadFileVersionInfoTest, ReadsEveryKeyOfTheFirstTranslationWithItsExactName) {
   const std::vector<std::pair<std::wstring, std::wstring>> strings = {
-      {L"CompanyName", L"公司"},          {L"FileDescription", L"说明"},  {L"FileVersion", L"1.0"},
-      {L"InternalName", L"内部"},         {L"LegalCopyRight", L"版权"},   {L"LegalTradeMarks", L"商标"},
-      {L"OriginalFileName", L"原名.exe"}, {L"ProductName", L"产品"},      {L"ProductVersion", L"2.0"},
-      {L"Comments", L"注释"},             {L"SpecialBuild", L"特别"},     {L"PrivateBuild", L"私有"}};
+      {L"CompanyName", L"公司"},          {L"FileDescription", L"说明"},
+      {L"FileVersion", L"1.0"},           {L"InternalName", L"内部"},
+      {L"LegalCopyRight", L"版权"},       {L"LegalTradeMarks", L"商标"},
+      {L"OriginalFileName", L"原名.exe"}, {L"ProductName", L"产品"},
+      {L"ProductVersion", L"2.0"},        {L"Comments", L"注释"},
+      {L"SpecialBuild", L"特别"},         {L"PrivateBuild", L"私有"}};
   shell.AddProgram(L"C:\\a.exe", strings);
   const auto v = process::ReadFileVersionInfo(L"C:\\a.exe", shell);
   EXPECT_EQ(v.TypeName, L"Application");

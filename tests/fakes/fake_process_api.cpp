@@ -132,8 +132,8 @@ void FakeProcessApi::Remove(uint32_t pid) {
 }
 
 FakeProcess* FakeProcessApi::Find(uint32_t pid) {
-  const auto it = std::find_if(processes_.begin(), processes_.end(),
-                               [pid](const FakeProcess& p) { return p.entry.pid == pid; });
+  const auto it =
+      std::find_if(processes_.begin(), processes_.end(), [pid](const FakeProcess& p) { return p.entry.pid == pid; });
   return it == processes_.end() ? nullptr : &*it;
 }
 

@@ -72,8 +72,8 @@ class FakeProcessApi : public platform::ProcessApi {
   void FailOwnerQuery(uint32_t pid);
 
   bool failSnapshots = false;
-  bool privilegeResult = true;     // what SetPrivilege gives
-  bool removeOnTerminate = true;   // a terminated process leaves the snapshot
+  bool privilegeResult = true;    // what SetPrivilege gives
+  bool removeOnTerminate = true;  // a terminated process leaves the snapshot
   std::vector<platform::ThreadEntry> threads;
   std::map<uint32_t, std::vector<platform::ModuleEntry>> modules;
   FakeShellApi shell;

@@ -63,11 +63,21 @@ TEST(InstanceTable, RegisterRepairsTheBlockAndDecides) {
       {"fresh block", MakeTable(0, 0, {}), {}, true, true, 1, {kOwn}},
       {"one running instance", MakeTable(1, 1, {200}), {200}, true, false, 1, {200, kOwn}},
       {"larger maximum is honoured", MakeTable(3, 2, {200, 300}), {200, 300}, true, true, 3, {200, 300, kOwn}},
-      {"stale own entry and a gone process are dropped", MakeTable(1, 4, {400, kOwn, 200, 300}), {200, 300}, true,
-       false, 1, {200, 300, kOwn}},
+      {"stale own entry and a gone process are dropped",
+       MakeTable(1, 4, {400, kOwn, 200, 300}),
+       {200, 300},
+       true,
+       false,
+       1,
+       {200, 300, kOwn}},
       {"zero entries are dropped", MakeTable(1, 2, {0, 200}), {200}, true, false, 1, {200, kOwn}},
-      {"count far past the slots, maximum 0, garbage", MakeTable(0, 60000, {0xFFFFFFFF, 7, kOwn, 0x7FFFFFF0}), {}, true,
-       true, 1, {kOwn}},
+      {"count far past the slots, maximum 0, garbage",
+       MakeTable(0, 60000, {0xFFFFFFFF, 7, kOwn, 0x7FFFFFF0}),
+       {},
+       true,
+       true,
+       1,
+       {kOwn}},
       {"huge maximum is clamped to the slots", MakeTable(60000, 1, {200}), {200}, true, true, 257, {200, kOwn}},
   };
   for (const auto& c : cases) {
@@ -115,8 +125,8 @@ TEST(InstanceTable, RemoveMovesLaterSlotsUp) {
 TEST(InstanceAnnouncement, PostRetryEndsWhenPostedThreadGoneOrAttemptsRunOut) {
   const struct {
     const char* name;
-    int succeedsAt;   // attempt number whose post succeeds, 0 = never
-    int threadDiesAt; // attempt number after which the thread is gone, 0 = never
+    int succeedsAt;    // attempt number whose post succeeds, 0 = never
+    int threadDiesAt;  // attempt number after which the thread is gone, 0 = never
     bool posted;
     int posts;
   } cases[] = {
@@ -127,9 +137,9 @@ TEST(InstanceAnnouncement, PostRetryEndsWhenPostedThreadGoneOrAttemptsRunOut) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     int posts = 0, pauses = 0;
-    const bool posted = app::PostWithRetry([&] { return ++posts == c.succeedsAt; },
-                                           [&] { return c.threadDiesAt == 0 || posts < c.threadDiesAt; },
-                                           [&] { ++pauses; }, 50);
+    const bool posted =
+        app::PostWithRetry([&] { return ++posts == c.succeedsAt; },
+                           [&] { return c.threadDiesAt == 0 || posts < c.threadDiesAt; }, [&] { ++pauses; }, 50);
     EXPECT_EQ(posted, c.posted);
     EXPECT_EQ(posts, c.posts);
     EXPECT_LE(pauses, posts);

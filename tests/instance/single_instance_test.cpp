@@ -39,8 +39,8 @@ class RawBlock {
  public:
   explicit RawBlock(const std::wstring& path) {
     const std::wstring name = app::InstanceBaseName(path) + app::kInstanceMapSuffix;
-    mapping_.reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                        sizeof(app::InstanceTable), name.c_str()));
+    mapping_.reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(app::InstanceTable),
+                                        name.c_str()));
     if (mapping_) view_.reset(::MapViewOfFile(mapping_.get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(app::InstanceTable)));
   }
   bool ok() const { return static_cast<bool>(view_); }
@@ -107,8 +107,8 @@ class TopWindow {
       wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
       return ::RegisterClassW(&wc);
     }();
-    hwnd_ = ::CreateWindowExW(0, MAKEINTATOM(atom), caption, WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, owner,
-                              nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    hwnd_ = ::CreateWindowExW(0, MAKEINTATOM(atom), caption, WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, owner, nullptr,
+                              ::GetModuleHandleW(nullptr), nullptr);
     if (show) ::ShowWindow(hwnd_, SW_SHOWNORMAL);
     PumpMessages();
   }
@@ -134,7 +134,8 @@ ChildOutcome RunAnotherInstance(const std::wstring& path) {
   ChildOutcome outcome;
   wchar_t temp[MAX_PATH];
   ::GetTempPathW(MAX_PATH, temp);
-  const std::wstring resultFile = std::wstring(temp) + L"vantorel-instance-" + std::to_wstring(::GetCurrentProcessId()) + L".txt";
+  const std::wstring resultFile =
+      std::wstring(temp) + L"vantorel-instance-" + std::to_wstring(::GetCurrentProcessId()) + L".txt";
   ::DeleteFileW(resultFile.c_str());
   ::SetEnvironmentVariableW(kPathVariable, path.c_str());
   ::SetEnvironmentVariableW(kResultVariable, resultFile.c_str());
@@ -215,7 +216,8 @@ TEST(SingleInstance, AnotherProcessForThePathBringsTheFirstBack) {
   const LPARAM own = ::GetCurrentProcessId();
   // Every change goes to the thread of each listed instance and to each of that thread's windows.
   const auto announced = [&](WPARAM code, LPARAM id) {
-    return Sorted({{nullptr, code, id}, {first.get(), code, id}, {hiddenOwner.get(), code, id}, {other.get(), code, id}});
+    return Sorted(
+        {{nullptr, code, id}, {first.get(), code, id}, {hiddenOwner.get(), code, id}, {other.get(), code, id}});
   };
   // Being the only one is announced to the listed instances, which is this one alone.
   EXPECT_EQ(Sorted(g_received), announced(1, own));

@@ -58,8 +58,8 @@ TEST(RealProcessFacts, ASleeperChildGivesItsWholeRow) {
   SYSTEMTIME st;
   ::FileTimeToSystemTime(&created, &st);
   wchar_t expected[40];
-  swprintf(expected, 40, L"%d-%02d-%02d: %02d:%02d:%02d", st.wYear, st.wMonth, st.wDay, (st.wHour + 1) % 24,
-           st.wMinute, st.wSecond);
+  swprintf(expected, 40, L"%d-%02d-%02d: %02d:%02d:%02d", st.wYear, st.wMonth, st.wDay, (st.wHour + 1) % 24, st.wMinute,
+           st.wSecond);
   EXPECT_EQ(record->CreationText, expected);
 }
 
@@ -107,7 +107,8 @@ TEST(RealProcessFacts, AProcessThatDoesNotExistGivesEmptyValues) {
   constexpr uint32_t kNoSuchPid = 0x7FFFFFF3;
   const auto record = process::GatherProcessRecord({kNoSuchPid, 0, 2, 8, L"ghost.exe"}, Api());
   ASSERT_TRUE(record);
-  EXPECT_EQ(record->ImageName + L"|" + record->ProcessIdText + L"|" + record->ThreadCountText, L"ghost.exe|2147483635|2");
+  EXPECT_EQ(record->ImageName + L"|" + record->ProcessIdText + L"|" + record->ThreadCountText,
+            L"ghost.exe|2147483635|2");
   for (const auto* text : {&record->MemoryText, &record->UserName, &record->CreationText, &record->DomainName,
                            &record->ImagePath, &record->CompanyName, &record->FileVersion, &record->ProductName})
     EXPECT_EQ(*text, L"");

@@ -23,15 +23,30 @@ struct PassCase {
 
 TEST(IncrementalPass, AddsNewRowsRemovesEndedOnesAndLeavesListedRowsAlone) {
   const PassCase cases[] = {
-      {"start-up lists everything in snapshot order", {}, {{{8, L"a.exe"}, {4, L"b.exe"}, {6, L"c.exe"}}}, {},
-       {{8, L"a.exe"}, {4, L"b.exe"}, {6, L"c.exe"}}, {8, 4, 6}},
-      {"appearing and ending", {{1, L"a.exe"}, {2, L"b.exe"}, {3, L"c.exe"}},
-       {{{3, L"c.exe"}, {1, L"a.exe"}, {4, L"d.exe"}}}, {}, {{1, L"a.exe"}, {3, L"c.exe"}, {4, L"d.exe"}}, {4}},
-      {"a reused PID keeps its old row", {{1, L"a.exe"}, {2, L"old.exe"}}, {{{1, L"a.exe"}, {2, L"new.exe"}}}, {},
-       {{1, L"a.exe"}, {2, L"old.exe"}}, {}},
+      {"start-up lists everything in snapshot order",
+       {},
+       {{{8, L"a.exe"}, {4, L"b.exe"}, {6, L"c.exe"}}},
+       {},
+       {{8, L"a.exe"}, {4, L"b.exe"}, {6, L"c.exe"}},
+       {8, 4, 6}},
+      {"appearing and ending",
+       {{1, L"a.exe"}, {2, L"b.exe"}, {3, L"c.exe"}},
+       {{{3, L"c.exe"}, {1, L"a.exe"}, {4, L"d.exe"}}},
+       {},
+       {{1, L"a.exe"}, {3, L"c.exe"}, {4, L"d.exe"}},
+       {4}},
+      {"a reused PID keeps its old row",
+       {{1, L"a.exe"}, {2, L"old.exe"}},
+       {{{1, L"a.exe"}, {2, L"new.exe"}}},
+       {},
+       {{1, L"a.exe"}, {2, L"old.exe"}},
+       {}},
       {"owner failure ends the pass: nothing added for it or after it, nothing removed",
-       {{1, L"a.exe"}, {9, L"gone.exe"}}, {{{1, L"a.exe"}, {5, L"e.exe"}, {6, L"f.exe"}, {7, L"g.exe"}}}, {6},
-       {{1, L"a.exe"}, {9, L"gone.exe"}, {5, L"e.exe"}}, {5, 6}},
+       {{1, L"a.exe"}, {9, L"gone.exe"}},
+       {{{1, L"a.exe"}, {5, L"e.exe"}, {6, L"f.exe"}, {7, L"g.exe"}}},
+       {6},
+       {{1, L"a.exe"}, {9, L"gone.exe"}, {5, L"e.exe"}},
+       {5, 6}},
       {"snapshot failure removes every row", {{1, L"a.exe"}, {2, L"b.exe"}}, std::nullopt, {}, {}, {}},
       {"every process ended", {{1, L"a.exe"}, {2, L"b.exe"}}, {{}}, {}, {}, {}},
   };
@@ -101,9 +116,8 @@ TEST(FullPass, RebuildsUnderOneUpdateWithHourglassReadingEveryProcessAgain) {
   EXPECT_EQ(f.rows.Pids(), (std::vector<uint32_t>{2, 1, 5}));
   for (const auto& r : f.rows.rows) EXPECT_EQ(r.ThreadCountText, L"7");
   EXPECT_EQ(f.source.gathered, (std::vector<uint32_t>{2, 1, 5}));
-  EXPECT_EQ(f.log, (Log{"hourglass", "begin update", "delete all", "append 2", "beep", "scroll", "timer2",
-                        "append 1", "beep", "scroll", "timer2", "append 5", "beep", "scroll", "timer2",
-                        "end update", "cursor"}));
+  EXPECT_EQ(f.log, (Log{"hourglass", "begin update", "delete all", "append 2", "beep", "scroll", "timer2", "append 1",
+                        "beep", "scroll", "timer2", "append 5", "beep", "scroll", "timer2", "end update", "cursor"}));
 }
 
 TEST(FullPass, OwnerFailureStillEndsTheUpdateAndSnapshotFailureLeavesTheListEmpty) {
@@ -191,8 +205,8 @@ TEST(TimerTick, RunsAPassOnlyWhenEnabledNotEndingNotBusyAndChanged) {
     bool enabled, terminating, busy, changed, passRuns;
   };
   const TickCase cases[] = {
-      {true, false, false, true, true},   {true, false, false, false, false}, {false, false, false, true, false},
-      {true, true, false, true, false},   {true, false, true, true, false},
+      {true, false, false, true, true}, {true, false, false, false, false}, {false, false, false, true, false},
+      {true, true, false, true, false}, {true, false, true, true, false},
   };
   for (const TickCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.enabled << c.terminating << c.busy << c.changed);

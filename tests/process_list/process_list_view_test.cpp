@@ -117,7 +117,9 @@ TEST_F(ListViewFixture, AppendedRowCarriesTwelveTextsPidAndIcon) {
 }
 
 int CALLBACK ByPidDescending(LPARAM a, LPARAM b, LPARAM) {
-  return static_cast<uint32_t>(a) < static_cast<uint32_t>(b) ? 1 : static_cast<uint32_t>(a) > static_cast<uint32_t>(b) ? -1 : 0;
+  return static_cast<uint32_t>(a) < static_cast<uint32_t>(b)   ? 1
+         : static_cast<uint32_t>(a) > static_cast<uint32_t>(b) ? -1
+                                                               : 0;
 }
 
 TEST_F(ListViewFixture, PassesKeepTheRightRowsAfterTheListIsSorted) {

@@ -182,13 +182,16 @@ TEST(ToolbarImagesList, EveryUsedIndexHasItsOwnPicture) {
   const std::vector<uint32_t> blank(256, 0xFFFFFF);
   EXPECT_EQ(Pixels(list, 0), blank);  // unused indexes are transparent
   std::set<std::vector<uint32_t>> seen;
-  for (int index : {images::kRefresh, images::kSave, images::kProperties, images::kModule, images::kFind,
-                    images::kCopy, images::kSelectAll, images::kAllocation, images::kModuleAtBase,
-                    images::kContinuation, images::kDumpPe, images::kViewAsText, images::kSaveData,
-                    images::kHeapList, images::kMemoryList, images::kPriority, images::kTerminate,
-                    images::kHotTrack, images::kInfoTip, images::kCheckImageBase, images::kTabProcesses,
-                    images::kTabApplications, images::kTabStartup, images::kTabServices, images::kTabDrivers,
-                    images::kTabDlls, images::kTabHosts, images::kSoundOff, images::kSoundOn}) {
+  for (int index : {images::kRefresh,         images::kSave,           images::kProperties,
+                    images::kModule,          images::kFind,           images::kCopy,
+                    images::kSelectAll,       images::kAllocation,     images::kModuleAtBase,
+                    images::kContinuation,    images::kDumpPe,         images::kViewAsText,
+                    images::kSaveData,        images::kHeapList,       images::kMemoryList,
+                    images::kPriority,        images::kTerminate,      images::kHotTrack,
+                    images::kInfoTip,         images::kCheckImageBase, images::kTabProcesses,
+                    images::kTabApplications, images::kTabStartup,     images::kTabServices,
+                    images::kTabDrivers,      images::kTabDlls,        images::kTabHosts,
+                    images::kSoundOff,        images::kSoundOn}) {
     const auto pixels = Pixels(list, index);
     EXPECT_NE(pixels, blank) << index;
     EXPECT_TRUE(seen.insert(pixels).second) << "picture " << index << " repeats another";

@@ -54,20 +54,19 @@ TEST(WriteHtmlReport, ProcessShapedListWithEmptyMissingAndMarkupCells) {
   list.AddRow(L"explorer.exe", {L"内存", L"1234", L"C:\\windows\\explorer.exe"});
   list.AddRow(L"<script>x</script>", {L"", L"8"});  // empty and missing sub-items become "-"
   list.AddRow(L"a&b", {L"say \"hi\" > 'x'"});
-  const std::string expected =
-      kHead +
-      "<td><b><center>\xbd\xf8\xb3\xcc\xc3\xfb\xb3\xc6</center></b></td>\r\n"
-      "<td><b><center>\xcb\xb5\xc3\xf7</center></b></td>\r\n"
-      "<td><b><center>PID</center></b></td>\r\n"
-      "<td><b><center>\xc2\xb7\xbe\xb6</center></b></td>\r\n"
-      "</tr>\r\n"
-      "<tr>\r\n<td>explorer.exe</td>\r\n"
-      "<td>\xc4\xda\xb4\xe6</td><td>1234</td><td>C:\\windows\\explorer.exe</td></tr>"
-      "<tr>\r\n<td>&lt;script&gt;x&lt;/script&gt;</td>\r\n"
-      "<td>-</td><td>8</td><td>-</td></tr>"
-      "<tr>\r\n<td>a&amp;b</td>\r\n"
-      "<td>say &quot;hi&quot; &gt; 'x'</td><td>-</td><td>-</td></tr>"
-      "</table>\r\n</html>\r\n";
+  const std::string expected = kHead +
+                               "<td><b><center>\xbd\xf8\xb3\xcc\xc3\xfb\xb3\xc6</center></b></td>\r\n"
+                               "<td><b><center>\xcb\xb5\xc3\xf7</center></b></td>\r\n"
+                               "<td><b><center>PID</center></b></td>\r\n"
+                               "<td><b><center>\xc2\xb7\xbe\xb6</center></b></td>\r\n"
+                               "</tr>\r\n"
+                               "<tr>\r\n<td>explorer.exe</td>\r\n"
+                               "<td>\xc4\xda\xb4\xe6</td><td>1234</td><td>C:\\windows\\explorer.exe</td></tr>"
+                               "<tr>\r\n<td>&lt;script&gt;x&lt;/script&gt;</td>\r\n"
+                               "<td>-</td><td>8</td><td>-</td></tr>"
+                               "<tr>\r\n<td>a&amp;b</td>\r\n"
+                               "<td>say &quot;hi&quot; &gt; 'x'</td><td>-</td><td>-</td></tr>"
+                               "</table>\r\n</html>\r\n";
   EXPECT_EQ(Report(list), expected);
 }
 

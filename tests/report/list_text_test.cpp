@@ -45,9 +45,9 @@ TEST(ListToLines, WidthsCountAnsiBytes) {
 TEST(ListToLines, MissingSubItemsAndUntrimmedCells) {
   MemoryList list(L"LV", {{L"A", 10, Align::Left}, {L"B", 10, Align::Left}, {L"C", 10, Align::Right}});
   list.AddRow(L"one", {L"x", L"100"});
-  list.AddRow(L"two");                          // no sub-items: the line ends after the caption
+  list.AddRow(L"two");                           // no sub-items: the line ends after the caption
   list.AddRow(L"three", {L"", L"7", L"extra"});  // more sub-items than columns: extra ignored
-  list.AddRow(L" 4\t", {L"y"});                 // widths use trimmed texts, cells are written whole
+  list.AddRow(L" 4\t", {L"y"});                  // widths use trimmed texts, cells are written whole
   EXPECT_EQ(ToLines(list), (Lines{
                                L"A     B   C",
                                L"----- - ---",

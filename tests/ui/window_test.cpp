@@ -33,7 +33,8 @@ TEST(Dialog, AModelessDialogDestroyedWithItsObjectRoutesNoMessageToTheGoneObject
     ASSERT_NE(dialog.CreateModeless(nullptr), nullptr);
   }
   EXPECT_TRUE(g_late.objectGone);
-  EXPECT_TRUE(g_late.messages.empty()) << "first late message: " << (g_late.messages.empty() ? 0u : g_late.messages.front());
+  EXPECT_TRUE(g_late.messages.empty()) << "first late message: "
+                                       << (g_late.messages.empty() ? 0u : g_late.messages.front());
 }
 
 }  // namespace
