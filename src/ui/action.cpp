@@ -34,28 +34,12 @@ Action* ActionList::Find(int id) {
   return nullptr;
 }
 
-Action* ActionList::FindByName(const std::wstring& name) {
-  for (auto& a : actions_)
-    if (a->Name() == name) return a.get();
-  return nullptr;
-}
-
 Action* ActionList::FindShortcut(BYTE modifiers, WORD key) {
   for (auto& a : actions_) {
     const Shortcut& s = a->GetShortcut();
     if (!s.empty() && s.key == key && s.modifiers == modifiers) return a.get();
   }
   return nullptr;
-}
-
-HACCEL ActionList::CreateAccelerators() const {
-  std::vector<ACCEL> table;
-  for (const auto& a : actions_) {
-    const Shortcut& s = a->GetShortcut();
-    if (!s.empty())
-      table.push_back(ACCEL{static_cast<BYTE>(s.modifiers | FVIRTKEY), s.key, static_cast<WORD>(a->Id())});
-  }
-  return table.empty() ? nullptr : ::CreateAcceleratorTableW(table.data(), static_cast<int>(table.size()));
 }
 
 void ActionList::UpdateAll() {
@@ -80,11 +64,6 @@ void ActionList::SyncMenu(HMENU menu) {
       ::CheckMenuItem(menu, id, MF_BYCOMMAND | (a->Checked() ? MF_CHECKED : MF_UNCHECKED));
     }
   }
-}
-
-std::wstring ActionList::MenuText(const Action& action) {
-  const std::wstring shortcut = action.GetShortcut().Text();
-  return shortcut.empty() ? action.Caption() : action.Caption() + L"\t" + shortcut;
 }
 
 }  // namespace ui

@@ -56,21 +56,14 @@ class ActionList {
  public:
   Action& Add(int id, std::wstring name, std::wstring caption, std::wstring hint, Shortcut shortcut = {});
   Action* Find(int id);
-  Action* FindByName(const std::wstring& name);
   // The action whose shortcut is this key with these modifiers (FCONTROL, FALT, FSHIFT).
   Action* FindShortcut(BYTE modifiers, WORD key);
-
-  // Accelerator table of every action with a shortcut.
-  HACCEL CreateAccelerators() const;
 
   // Runs every update handler, then brings menus and tool bars in line.
   void UpdateAll();
   // Brings the items of one menu in line with the actions (enabled, checked).
   void SyncMenu(HMENU menu);
   void BindToolbar(HWND toolbar) { toolbars_.push_back(toolbar); }
-
-  // Menu text of an action: caption, a tab, the shortcut.
-  static std::wstring MenuText(const Action& action);
 
  private:
   std::vector<std::unique_ptr<Action>> actions_;
