@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "app/about_form.h"
 #include "app/close_dialog.h"
 #include "app/command_ids.h"
@@ -136,10 +138,12 @@ void TMainForm::LayoutControls() {
   const int top = r.bottom - r.top;
   ::GetWindowRect(statusBar_, &r);
   int bottom = client.bottom - (r.bottom - r.top);
+  splitter_ = RECT{};
   if (bottomPanelVisible_) {
-    bottom -= BottomPanel::kHeight;
-    ::MoveWindow(bottomPanel_.hwnd(), 0, bottom, client.right, BottomPanel::kHeight, TRUE);
+    bottom -= panelHeight_;
+    ::MoveWindow(bottomPanel_.hwnd(), 0, bottom, client.right, panelHeight_, TRUE);
     bottom -= kSplitterHeight;
+    splitter_ = RECT{0, bottom, client.right, bottom + kSplitterHeight};
   }
   ::ShowWindow(bottomPanel_.hwnd(), bottomPanelVisible_ ? SW_SHOW : SW_HIDE);
   ::MoveWindow(tabs_, 0, top, client.right, bottom - top > 0 ? bottom - top : 0, TRUE);
@@ -147,6 +151,38 @@ void TMainForm::LayoutControls() {
   ::SendMessageW(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
   for (HWND control : lists_)
     ::MoveWindow(control, page.left, page.top, page.right - page.left, page.bottom - page.top, TRUE);
+}
+
+bool TMainForm::OnSplitterMouse(UINT msg, LPARAM lp) {
+  const POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+      if (!::PtInRect(&splitter_, at)) return false;
+      splitterDragging_ = true;
+      splitterGrab_ = at.y - splitter_.top;
+      ::SetCapture(hwnd());
+      return true;
+    case WM_MOUSEMOVE: {
+      if (!splitterDragging_) return false;
+      RECT client, status, bar;
+      ::GetClientRect(hwnd(), &client);
+      ::GetWindowRect(statusBar_, &status);
+      ::GetWindowRect(toolbar_, &bar);
+      // Keep at least a sliver of the panel and room for the tabs above it.
+      const int panelBottom = client.bottom - (status.bottom - status.top);
+      const int height = panelBottom - (at.y - splitterGrab_) - kSplitterHeight;
+      const int maxHeight = panelBottom - (bar.bottom - bar.top) - kSplitterHeight - 120;
+      panelHeight_ = std::clamp(height, 20, std::max(20, maxHeight));
+      LayoutControls();
+      return true;
+    }
+    case WM_LBUTTONUP:
+      if (!splitterDragging_) return false;
+      splitterDragging_ = false;
+      ::ReleaseCapture();
+      return true;
+  }
+  return false;
 }
 
 void TMainForm::ShowTab(Tab tab) {
@@ -285,6 +321,25 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       LayoutControls();
+      return 0;
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wp) == hwnd() && LOWORD(lp) == HTCLIENT) {
+        POINT at;
+        ::GetCursorPos(&at);
+        ::ScreenToClient(hwnd(), &at);
+        if (::PtInRect(&splitter_, at)) {
+          ::SetCursor(::LoadCursorW(nullptr, IDC_SIZENS));
+          return TRUE;
+        }
+      }
+      return DefaultHandling(msg, wp, lp);
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+      if (OnSplitterMouse(msg, lp)) return 0;
+      return DefaultHandling(msg, wp, lp);
+    case WM_CAPTURECHANGED:
+      splitterDragging_ = false;
       return 0;
     case WM_GETMINMAXINFO:
       reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize = POINT{400, 300};

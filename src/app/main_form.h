@@ -93,6 +93,8 @@ class TMainForm : public ui::Window<TMainForm> {
   void CreateTabs();
   void CreateStatusBar();
   void LayoutControls();
+  // The splitter above the bottom panel: a drag changes the panel's height.
+  bool OnSplitterMouse(UINT msg, LPARAM lp);
   void OnTabChanged();
   void OnNotify(NMHDR* header, LRESULT& result);
   void ShowProcessPopup(HWND list, POINT at);
@@ -125,6 +127,10 @@ class TMainForm : public ui::Window<TMainForm> {
   std::array<HWND, kTabCount> lists_{};
   BottomPanel bottomPanel_;
   bool bottomPanelVisible_ = true;
+  int panelHeight_ = BottomPanel::kHeight;
+  RECT splitter_{};  // where the splitter is now, in client coordinates
+  bool splitterDragging_ = false;
+  int splitterGrab_ = 0;  // where in the splitter the drag began
   Tab activeTab_ = Tab::Processes;
   TrayIcon trayIcon_;
   std::function<INT_PTR(HWND)> closeQuestion_;

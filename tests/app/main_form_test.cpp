@@ -287,6 +287,31 @@ TEST_F(MainFormTest, TabsDecideTheBottomPanel) {
   EXPECT_EQ(::GetWindowTextLengthW(form->Panel().Label(1)), 0);
 }
 
+TEST_F(MainFormTest, DraggingTheSplitterResizesTheBottomPanel) {
+  auto panelRect = [&] {
+    RECT r;
+    ::GetWindowRect(form->Panel().hwnd(), &r);
+    ::MapWindowPoints(nullptr, form->hwnd(), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  const RECT before = panelRect();
+  ASSERT_EQ(before.bottom - before.top, 95);
+  const int y = before.top - 2;  // on the splitter just above the panel
+  ::SendMessageW(form->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, y));
+  ::SendMessageW(form->hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, y - 50));
+  ::SendMessageW(form->hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(100, y - 50));
+  const RECT after = panelRect();
+  EXPECT_EQ(after.bottom - after.top, 145);
+  EXPECT_EQ(after.bottom, before.bottom);
+  // A drag far up stops short of swallowing the tabs.
+  ::SendMessageW(form->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, after.top - 2));
+  ::SendMessageW(form->hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, 0));
+  ::SendMessageW(form->hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(100, 0));
+  RECT tabs;
+  ::GetClientRect(form->Tabs(), &tabs);
+  EXPECT_GE(tabs.bottom, 120);
+}
+
 TEST_F(MainFormTest, OptionsToggle) {
   form->ExecuteCommand(app::kAlwaysOnTop1);
   EXPECT_TRUE(::GetWindowLongPtrW(form->hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
