@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "platform/shell_api.h"
+
 namespace platform {
 namespace {
 
@@ -67,11 +69,7 @@ void Win32ShellExec::ShowMessage(HWND owner, const std::wstring& text, const std
   ::MessageBoxW(owner, text.c_str(), caption.c_str(), flags);
 }
 
-std::wstring Win32ShellExec::SpecialFolder(int csidl) {
-  wchar_t path[MAX_PATH] = {};
-  if (FAILED(::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
-  return path;
-}
+std::wstring Win32ShellExec::SpecialFolder(int csidl) { return RealShellApi().SpecialFolderPath(csidl).value_or(L""); }
 
 std::wstring Win32ShellExec::WindowsDirectory() {
   wchar_t path[MAX_PATH] = {};
