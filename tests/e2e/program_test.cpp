@@ -186,6 +186,7 @@ TEST_F(ProgramTest, ASecondCopyBringsBackTheFirstWindowFromTheTray) {
   ASSERT_TRUE(second.process);
   EXPECT_EQ(WaitForExit(second.process.get(), 10000), 0u);
   EXPECT_TRUE(Eventually([&] { return ::IsWindowVisible(main) && !::IsIconic(main); }, 5000));
+  EXPECT_TRUE(Eventually([&] { return ::GetForegroundWindow() == main; }, 2000));
 }
 
 TEST_F(ProgramTest, ACopyAtAnotherPathRunsAsItsOwnInstance) {
