@@ -97,6 +97,18 @@ void Speaker(Canvas& c) {
   c.Polygon({{4, 6}, {9, 1}, {9, 15}, {4, 10}}, kBlack);
 }
 
+// Every other pixel of the rectangle's edge (right and bottom exclusive).
+void DottedFrame(Canvas& c, int l, int t, int r, int b, COLORREF color) {
+  for (int x = l; x < r; x += 2) {
+    c.Pixel(x, t, color);
+    c.Pixel(x, b - 1, color);
+  }
+  for (int y = t; y < b; y += 2) {
+    c.Pixel(l, y, color);
+    c.Pixel(r - 1, y, color);
+  }
+}
+
 void DrawPicture(Canvas& c, int index) {
   switch (index) {
     case images::kRefresh:
@@ -134,14 +146,7 @@ void DrawPicture(Canvas& c, int index) {
       for (int y = 7; y <= 13; y += 2) c.Line(8, y, 12, y, kBlue);
       break;
     case images::kSelectAll:
-      for (int x = 0; x < 16; x += 2) {
-        c.Pixel(x, 0, kBlack);
-        c.Pixel(x, 15, kBlack);
-      }
-      for (int y = 0; y < 16; y += 2) {
-        c.Pixel(0, y, kBlack);
-        c.Pixel(15, y, kBlack);
-      }
+      DottedFrame(c, 0, 0, 16, 16, kBlack);
       for (int y = 3; y <= 11; y += 4) c.Fill(3, y, 13, y + 2, kBlue);
       break;
     case images::kAllocation:
@@ -154,14 +159,7 @@ void DrawPicture(Canvas& c, int index) {
       break;
     case images::kContinuation:
       c.Fill(1, 3, 15, 13, kPale);
-      for (int x = 1; x < 15; x += 2) {
-        c.Pixel(x, 3, kBlue);
-        c.Pixel(x, 12, kBlue);
-      }
-      for (int y = 3; y < 13; y += 2) {
-        c.Pixel(1, y, kBlue);
-        c.Pixel(14, y, kBlue);
-      }
+      DottedFrame(c, 1, 3, 15, 13, kBlue);
       break;
     case images::kDumpPe:
       Page(c, 1, 1, 15, 15);
