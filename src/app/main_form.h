@@ -9,7 +9,7 @@
 #include <string>
 #include <memory>
 
-#include "app/bottom_panel.h"
+#include "ui/bottom_panel.h"
 #include "app/tray_icon.h"
 #include "platform/unique_handle.h"
 #include "ui/action.h"
@@ -53,7 +53,7 @@ class TMainForm : public ui::Window<TMainForm> {
   HWND Toolbar() const { return toolbar_; }
   HWND Tabs() const { return tabs_; }
   HWND StatusBar() const { return statusBar_; }
-  const BottomPanel& Panel() const { return bottomPanel_; }
+  const ui::BottomPanel& Panel() const { return bottomPanel_; }
 
   // Process list.
   HWND ProcessListView() const { return lists_[0]; }
@@ -125,9 +125,9 @@ class TMainForm : public ui::Window<TMainForm> {
   HWND tabs_ = nullptr;
   HWND statusBar_ = nullptr;
   std::array<HWND, kTabCount> lists_{};
-  BottomPanel bottomPanel_;
+  ui::BottomPanel bottomPanel_;
   bool bottomPanelVisible_ = true;
-  int panelHeight_ = BottomPanel::kHeight;
+  int panelHeight_ = ui::BottomPanel::kHeight;
   RECT splitter_{};  // where the splitter is now, in client coordinates
   bool splitterDragging_ = false;
   int splitterGrab_ = 0;  // where in the splitter the drag began

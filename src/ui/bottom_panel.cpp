@@ -1,10 +1,10 @@
-#include "app/bottom_panel.h"
+#include "ui/bottom_panel.h"
 
 #include <commctrl.h>
 
 #include "ui/controls.h"
 
-namespace app {
+namespace ui {
 namespace {
 
 struct LabelPlace {
@@ -23,32 +23,47 @@ void BottomPanel::Create(HWND parent, int id) {
   background_.reset(::CreateSolidBrush(kBackground));
   CreateWindowOf(L"Vantorel.BottomPanel", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_STATICEDGE, 0, 0, 100,
                  kHeight, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
-  ui::SetControlName(hwnd(), L"BottomPanel");
+  SetControlName(hwnd(), L"BottomPanel");
 
-  image1_ = ui::CreateControl(L"STATIC", L"", WS_VISIBLE | SS_ICON | SS_CENTERIMAGE, 4, 6, 48, 37, hwnd(), 0);
-  ui::SetControlName(image1_, L"Image1");
+  image1_ = CreateControl(L"STATIC", L"", WS_VISIBLE | SS_ICON | SS_CENTERIMAGE, 4, 6, 48, 37, hwnd(), 0);
+  SetControlName(image1_, L"Image1");
 
   LOGFONTW lf{};
-  ::GetObjectW(ui::UiFont(), sizeof lf, &lf);
+  ::GetObjectW(UiFont(), sizeof lf, &lf);
   lf.lfWeight = FW_BOLD;
   boldFont_.reset(::CreateFontIndirectW(&lf));
   for (int i = 0; i < 8; ++i) {
     const int width = kLabels[i].x < 500 ? 440 : 300;
-    labels_[i] = ui::CreateControl(L"STATIC", L"", WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS,
+    labels_[i] = CreateControl(L"STATIC", L"", WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS,
                                    kLabels[i].x, kLabels[i].y, width, 17, hwnd(), 0);
-    ui::SetControlName(labels_[i], kLabels[i].name);
+    SetControlName(labels_[i], kLabels[i].name);
   }
   ::SendMessageW(labels_[0], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
 
   // Created hidden below the visible area and never filled; kept for its name and handlers.
   modulesListView_ =
-      ui::CreateControl(WC_LISTVIEWW, L"", LVS_REPORT | LVS_SHOWSELALWAYS, 0, kHeight + 50, 400, 100, hwnd(), 0);
-  ui::SetControlName(modulesListView_, L"ModulesListView");
+      CreateControl(WC_LISTVIEWW, L"", LVS_REPORT | LVS_SHOWSELALWAYS, 0, kHeight + 50, 400, 100, hwnd(), 0);
+  SetControlName(modulesListView_, L"ModulesListView");
 }
 
-void BottomPanel::ClearForProcessTab() {
-  ::ShowWindow(image1_, SW_HIDE);
+void BottomPanel::SetLabel(int number, const std::wstring& text) {
+  if (number >= 1 && number <= static_cast<int>(labels_.size())) ::SetWindowTextW(labels_[number - 1], text.c_str());
+}
+
+void BottomPanel::ClearLabels() {
   for (HWND label : labels_) ::SetWindowTextW(label, L"");
+}
+
+void BottomPanel::SetIcon(platform::UniqueIcon icon) {
+  ::SendMessageW(image1_, STM_SETICON, reinterpret_cast<WPARAM>(icon.get()), 0);
+  icon_ = std::move(icon);  // the old icon goes only after the control stopped showing it
+}
+
+void BottomPanel::ShowImage1(bool visible) { ::ShowWindow(image1_, visible ? SW_SHOW : SW_HIDE); }
+
+void BottomPanel::ClearForProcessTab() {
+  ShowImage1(false);
+  ClearLabels();
 }
 
 LRESULT BottomPanel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -70,4 +85,4 @@ LRESULT BottomPanel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   return DefaultHandling(msg, wp, lp);
 }
 
-}  // namespace app
+}  // namespace ui
