@@ -42,7 +42,7 @@ TForm1::TForm1(platform::ProcessApi& api) : api_(api) {}
 TForm1::TForm1() : TForm1(platform::RealProcessApi()) {}
 
 TForm1::~TForm1() {
-  if (hwnd()) ui::UnregisterModeless(hwnd());
+  if (hwnd()) ui::UnregisterModeless(hwnd());  // the detached window's WM_DESTROY no longer reaches us
   DestroyDetached();
 }
 
@@ -171,6 +171,9 @@ LRESULT TForm1::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       ::ShowWindow(hwnd(), SW_HIDE);
       return 0;
+    case WM_DESTROY:
+      ui::UnregisterModeless(hwnd());
+      break;
     case WM_SHOWWINDOW:
       if (wp) FormShow();
       break;
