@@ -174,6 +174,11 @@ LRESULT TForm1::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DESTROY:
       ui::UnregisterModeless(hwnd());
       break;
+    case WM_CTLCOLORSTATIC: {
+      // Labels and the icon sit on the tab's body, which is drawn in the window colour.
+      ::SetBkColor(reinterpret_cast<HDC>(wp), ::GetSysColor(COLOR_WINDOW));
+      return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
+    }
     case WM_SHOWWINDOW:
       if (wp) FormShow();
       break;
