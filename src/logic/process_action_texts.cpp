@@ -6,7 +6,9 @@ std::wstring TerminateQuestion(const std::wstring& processName) {
   return L"Do you really want to kill process \"" + processName + L"\" ?";
 }
 
-std::wstring RestartQuestion(const std::wstring& processName) { return L" 您确定要重新开始吗？<" + processName + L">\n"; }
+std::wstring RestartQuestion(const std::wstring& processName) {
+  return L" 您确定要重新开始吗？<" + processName + L">\n";
+}
 
 std::wstring DeleteQuestion(const std::wstring& processName) { return L"你想要终止吗 \"" + processName + L"\" ?"; }
 

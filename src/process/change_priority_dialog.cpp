@@ -27,8 +27,8 @@ bool TChangePriorityDlg::OnInitDialog() {
   HWND ok = ui::CreateControl(L"BUTTON", L"确定", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 150, 14, 75,
                               25, hwnd(), IDOK);
   ui::SetControlName(ok, L"OKBtn");
-  HWND cancel = ui::CreateControl(L"BUTTON", L"取消", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 150, 46, 75, 25, hwnd(),
-                                  IDCANCEL);
+  HWND cancel =
+      ui::CreateControl(L"BUTTON", L"取消", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 150, 46, 75, 25, hwnd(), IDCANCEL);
   ui::SetControlName(cancel, L"CancelBtn");
   ::SendMessageW(hwnd(), DM_SETDEFID, IDOK, 0);
   // The class the process runs in now; any other class, or none, shows "正常".

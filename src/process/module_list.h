@@ -24,16 +24,16 @@ struct ModuleColumn {
 
 // The 模块 tab of the properties dialog; a width of 0 hides the column.
 inline constexpr ModuleColumn kPropertiesModuleColumns[logic::kModuleColumnCount] = {
-    {L"模块", 100, 0, 0, false},   {L"MID", 65, 65, 0, false},  {L"映像基址", 0, 0, 0, false},
-    {L"基址", 0, 0, 0, false},     {L"大小", 70, 80, 0, true},  {L"全局", 55, 55, 0, true},
-    {L"进程", 0, 0, 0, true},      {L"句柄", 70, 70, 0, false}, {L"路径", 320, 320, 320, false},
+    {L"模块", 100, 0, 0, false}, {L"MID", 65, 65, 0, false},  {L"映像基址", 0, 0, 0, false},
+    {L"基址", 0, 0, 0, false},   {L"大小", 70, 80, 0, true},  {L"全局", 55, 55, 0, true},
+    {L"进程", 0, 0, 0, true},    {L"句柄", 70, 70, 0, false}, {L"路径", 320, 320, 320, false},
 };
 
 // The main window's hidden module list; the last column takes what is left.
 inline constexpr ModuleColumn kPanelModuleColumns[logic::kModuleColumnCount] = {
-    {L"模块", 70, 0, 0, false},    {L"MID", 65, 65, 0, false},  {L"映像基址", 70, 0, 0, false},
-    {L"基址", 70, 0, 0, false},    {L"大小", 70, 80, 0, true},  {L"全局", 55, 55, 0, true},
-    {L"进程", 60, 60, 0, true},    {L"句柄", 70, 70, 0, false}, {L"文件名", LVSCW_AUTOSIZE_USEHEADER, 0, 0, false},
+    {L"模块", 70, 0, 0, false}, {L"MID", 65, 65, 0, false},  {L"映像基址", 70, 0, 0, false},
+    {L"基址", 70, 0, 0, false}, {L"大小", 70, 80, 0, true},  {L"全局", 55, 55, 0, true},
+    {L"进程", 60, 60, 0, true}, {L"句柄", 70, 70, 0, false}, {L"文件名", LVSCW_AUTOSIZE_USEHEADER, 0, 0, false},
 };
 
 // Reads the preferred image base of a module file (0 when unreadable).

@@ -96,8 +96,7 @@ int ProcessActions::Tell(const std::wstring& text, UINT flags) {
   return prompter_.Ask(text, ui::ApplicationTitle(), flags);
 }
 
-void ProcessActions::Terminate1Execute(const std::optional<ProcessRow>& focused,
-                                       const std::function<void()>& refresh) {
+void ProcessActions::Terminate1Execute(const std::optional<ProcessRow>& focused, const std::function<void()>& refresh) {
   EnableDebugPrivilege(api_);
   if (!focused) return;
   // Yes/No, exclamation, "No" the default: a stray Enter keeps the process.

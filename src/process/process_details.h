@@ -18,7 +18,6 @@ struct ProcessDetailsRow {
 };
 
 // Fills the panel from the row; without a selected row (nullopt) the panel keeps what it shows.
-void ShowProcessDetails(ui::BottomPanel& panel, const std::optional<ProcessDetailsRow>& row,
-                        platform::ProcessApi& api);
+void ShowProcessDetails(ui::BottomPanel& panel, const std::optional<ProcessDetailsRow>& row, platform::ProcessApi& api);
 
 }  // namespace process

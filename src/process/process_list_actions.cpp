@@ -5,14 +5,29 @@
 #include "launch/shell_handoffs.h"
 #include "logic/process_action_texts.h"
 #include "process/change_priority_dialog.h"
+#include "process/module_list.h"
+#include "report/list_commands.h"
+#include "ui/controls.h"
 #include "process/properties_form.h"
 
 namespace process {
 namespace {
 
 // Columns of the process list the actions read (see kProcessColumns).
-enum Column : int { kName = 0, kCompany, kDescription, kPid, kThreads, kMemory, kUser, kCreation, kDomain, kPath,
-                    kVersion, kProduct };
+enum Column : int {
+  kName = 0,
+  kCompany,
+  kDescription,
+  kPid,
+  kThreads,
+  kMemory,
+  kUser,
+  kCreation,
+  kDomain,
+  kPath,
+  kVersion,
+  kProduct
+};
 
 }  // namespace
 
@@ -23,7 +38,17 @@ ProcessListActions::ProcessListActions(Dependencies deps, HWND list, HWND owner,
       owner_(owner),
       refresh_(std::move(refresh)),
       removeRow_(std::move(removeRow)),
-      actions_(deps.processes, deps.files, deps.prompter) {}
+      actions_(deps.processes, deps.files, deps.prompter) {
+  // The panel's module list is never filled; it still has its columns and handlers.
+  if (HWND modules = deps_.panel.ModulesListView(); modules && Header_GetItemCount(ListView_GetHeader(modules)) == 0) {
+    SetUpModuleListView(modules, kPanelModuleColumns);
+    ListView_SetExtendedListViewStyleEx(modules, LVS_EX_INFOTIP, LVS_EX_INFOTIP);
+  }
+  LOGFONTW lf{};
+  ::GetObjectW(ui::UiFont(), sizeof lf, &lf);
+  lf.lfUnderline = TRUE;
+  underlined_.reset(::CreateFontIndirectW(&lf));
+}
 
 void ProcessListActions::SetPropertiesForm(TForm1* form) { form_ = form; }
 
@@ -50,9 +75,9 @@ std::optional<ProcessRow> ProcessListActions::SelectedRow() const { return RowAt
 
 ProcessRecord ProcessListActions::RecordOf(int row) const {
   ProcessRecord r;
-  std::wstring* fields[] = {&r.ImageName,    &r.CompanyName, &r.FileDescription, &r.ProcessIdText,
-                            &r.ThreadCountText, &r.MemoryText, &r.UserName,   &r.CreationText,
-                            &r.DomainName,   &r.ImagePath,   &r.FileVersion,     &r.ProductName};
+  std::wstring* fields[] = {&r.ImageName,       &r.CompanyName, &r.FileDescription, &r.ProcessIdText,
+                            &r.ThreadCountText, &r.MemoryText,  &r.UserName,        &r.CreationText,
+                            &r.DomainName,      &r.ImagePath,   &r.FileVersion,     &r.ProductName};
   for (int column = 0; column < 12; ++column) *fields[column] = CellText(row, column);
   if (const auto rowFacts = RowAt(row)) r.ProcessId = rowFacts->pid;
   return r;
@@ -70,7 +95,8 @@ bool ProcessListActions::FileProperties1Enabled(HWND moduleList) const {
 void ProcessListActions::Terminate1Execute() { actions_.Terminate1Execute(FocusedRow(), refresh_); }
 
 void ProcessListActions::ChangePriority1Execute() {
-  if (const auto row = FocusedRow()) ::process::ChangePriority1Execute(owner_, row->pid, deps_.processes, deps_.prompter);
+  if (const auto row = FocusedRow())
+    ::process::ChangePriority1Execute(owner_, row->pid, deps_.processes, deps_.prompter);
 }
 
 void ProcessListActions::Suspend1Click() { actions_.Suspend1Click(SelectedRow()); }
@@ -111,11 +137,10 @@ void ProcessListActions::ShowProcessDetails() {
   const int selected = Row(LVNI_SELECTED);
   if (selected < 0) return;
   const int focused = Row(LVNI_FOCUSED);
-  ::process::ShowProcessDetails(
-      deps_.panel,
-      ProcessDetailsRow{CellText(focused >= 0 ? focused : selected, kName), CellText(selected, kDescription),
-                        CellText(selected, kPath)},
-      deps_.processes);
+  ::process::ShowProcessDetails(deps_.panel,
+                                ProcessDetailsRow{CellText(focused >= 0 ? focused : selected, kName),
+                                                  CellText(selected, kDescription), CellText(selected, kPath)},
+                                deps_.processes);
 }
 
 void ProcessListActions::ProcessListViewDblClick() {
@@ -149,6 +174,25 @@ bool ProcessListActions::OnPanelCommand(int id) {
       return true;
   }
   return false;
+}
+
+std::optional<LRESULT> ProcessListActions::OnModulesListNotify(const NMHDR& header) {
+  if (header.hwndFrom != deps_.panel.ModulesListView()) return std::nullopt;
+  switch (header.code) {
+    case NM_CUSTOMDRAW:
+      return ModulesListViewCustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)),
+                                       underlined_.get());
+    case LVN_GETINFOTIPW:
+      ModulesListViewInfoTip(*reinterpret_cast<NMLVGETINFOTIPW*>(const_cast<NMHDR*>(&header)), deps_.processes.Shell());
+      return 0;
+    case NM_DBLCLK:
+      ProcessListViewDblClick();
+      return 0;
+    case LVN_COLUMNCLICK:
+      report::SortByColumn(header.hwndFrom, reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
+      return 0;
+  }
+  return 0;
 }
 
 }  // namespace process

@@ -12,6 +12,7 @@
 #include "platform/file_api.h"
 #include "platform/process_api.h"
 #include "platform/shell_exec.h"
+#include "platform/unique_handle.h"
 #include "process/process_actions.h"
 #include "process/process_details.h"
 #include "process/process_record.h"
@@ -68,6 +69,10 @@ class ProcessListActions {
   // The panel's link buttons by command id; true when id was one of them.
   bool OnPanelCommand(int id);
 
+  // Notifications of the main window's hidden module list (custom draw, info tip, double-click,
+  // column click); nullopt when the notification is not its own.
+  std::optional<LRESULT> OnModulesListNotify(const NMHDR& header);
+
   ProcessActions& Actions() { return actions_; }
 
  private:
@@ -83,6 +88,7 @@ class ProcessListActions {
   std::function<void(int)> removeRow_;
   TForm1* form_ = nullptr;
   ProcessActions actions_;
+  platform::UniqueFont underlined_;  // relocated modules in the hidden module list
 };
 
 }  // namespace process

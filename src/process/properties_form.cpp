@@ -18,8 +18,8 @@ struct Field {
   int top;
 };
 constexpr Field kFields[TForm1::kEditCount] = {
-    {L"进程：", 11},  {L"公司名称：", 51}, {L"说明：", 91}, {L"PID：", 131}, {L"线程：", 171},
-    {L"内存使用：", 211}, {L"用户：", 251}, {L"创建：", 288}, {L"域：", 327},  {L"路径：", 368},
+    {L"进程：", 11},      {L"公司名称：", 51}, {L"说明：", 91},  {L"PID：", 131}, {L"线程：", 171},
+    {L"内存使用：", 211}, {L"用户：", 251},    {L"创建：", 288}, {L"域：", 327},  {L"路径：", 368},
 };
 
 struct ButtonPlace {
@@ -78,11 +78,11 @@ void TForm1::CreateControls() {
   labelFont_.reset(::CreateFontW(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial"));
   for (int i = 0; i < kEditCount; ++i) {
-    labels_[i] = ui::CreateControl(L"STATIC", kFields[i].label, WS_VISIBLE | SS_RIGHT | SS_NOPREFIX, x0, y0 + kFields[i].top + 3,
-                                   65, 16, hwnd(), 0);
+    labels_[i] = ui::CreateControl(L"STATIC", kFields[i].label, WS_VISIBLE | SS_RIGHT | SS_NOPREFIX, x0,
+                                   y0 + kFields[i].top + 3, 65, 16, hwnd(), 0);
     ::SendMessageW(labels_[i], WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_.get()), FALSE);
-    edits_[i] = ui::CreateControl(L"EDIT", L"", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, x0 + 120,
-                                  y0 + kFields[i].top, 345, 21, hwnd(), 0, WS_EX_CLIENTEDGE);
+    edits_[i] = ui::CreateControl(L"EDIT", L"", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, x0 + 120, y0 + kFields[i].top,
+                                  345, 21, hwnd(), 0, WS_EX_CLIENTEDGE);
     ::SendMessageW(edits_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     ui::SetControlName(edits_[i], (L"Edit" + std::to_wstring(i + 1)).c_str());
   }
@@ -139,10 +139,9 @@ void TForm1::Open(const ProcessRecord& row) {
                  &report::TGlobalModule::ReadImageBase);
   AttachSystemImageList(modulesListView_, api_);
   ::SetWindowTextW(hwnd(), logic::PropertiesCaption(row.ImageName, row.ProcessIdText).c_str());
-  const std::wstring texts[kEditCount] = {row.ImageName,  row.CompanyName,  row.FileDescription,
-                                          row.ProcessIdText, row.ThreadCountText, row.MemoryText,
-                                          row.UserName,   row.CreationText, row.DomainName,
-                                          launch::DirectoryPart(row.ImagePath)};
+  const std::wstring texts[kEditCount] = {
+      row.ImageName,  row.CompanyName, row.FileDescription, row.ProcessIdText, row.ThreadCountText,
+      row.MemoryText, row.UserName,    row.CreationText,    row.DomainName,    launch::DirectoryPart(row.ImagePath)};
   for (int i = 0; i < kEditCount; ++i) ::SetWindowTextW(edits_[i], texts[i].c_str());
   if (!::IsWindowVisible(hwnd())) {
     ui::CenterOnScreen(hwnd());
@@ -152,9 +151,7 @@ void TForm1::Open(const ProcessRecord& row) {
   ::BringWindowToTop(hwnd());
 }
 
-void TForm1::FormShow() {
-  ::SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
+void TForm1::FormShow() { ::SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }
 
 void TForm1::BitBtn1Click() { ::ShowWindow(hwnd(), SW_HIDE); }
 
@@ -205,7 +202,8 @@ LRESULT TForm1::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       if ((header->code == HDN_ITEMCHANGINGW) && ::GetParent(header->hwndFrom) == modulesListView_)
-        return RefuseModuleColumnWidth(*reinterpret_cast<const NMHEADERW*>(lp), kPropertiesModuleColumns) ? TRUE : FALSE;
+        return RefuseModuleColumnWidth(*reinterpret_cast<const NMHEADERW*>(lp), kPropertiesModuleColumns) ? TRUE
+                                                                                                          : FALSE;
       break;
     }
   }

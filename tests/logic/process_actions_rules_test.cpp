@@ -15,10 +15,9 @@ TEST(PriorityChoice, EachClassAndTheOnesWithoutAChoice) {
     int choice;
   };
   const Case cases[] = {
-      {0x40, 0},  {0x20, 1},  {0x80, 2},  {0x100, 3},
-      {0x4000, 1},  // below normal
-      {0x8000, 1},  // above normal
-      {0, 1},       // the process could not be opened
+      {0x40, 0},   {0x20, 1}, {0x80, 2}, {0x100, 3}, {0x4000, 1},  // below normal
+      {0x8000, 1},                                                 // above normal
+      {0, 1},                                                      // the process could not be opened
   };
   for (const Case& c : cases) EXPECT_EQ(logic::PriorityChoiceOf(c.priorityClass), c.choice) << c.priorityClass;
   for (int i = 0; i < 4; ++i) EXPECT_EQ(logic::PriorityChoiceOf(logic::PriorityClassOf(i)), i);

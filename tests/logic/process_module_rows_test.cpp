@@ -22,9 +22,9 @@ ModuleFacts Kernel32() {
 
 TEST(ModuleRow, EveryColumnInItsFormat) {
   const auto row = BuildModuleRow(Kernel32(), std::nullopt, L",");
-  const std::array<std::wstring, 9> expected = {L"kernel32.dll", L"00000001", L"",      L"7B800000",
-                                                L"4,096",        L"65535",    L"-1",    L"7B800000",
-                                                L"C:\\windows\\system32\\kernel32.dll"};
+  const std::array<std::wstring, 9> expected = {L"kernel32.dll", L"00000001", L"",
+                                                L"7B800000",     L"4,096",    L"65535",
+                                                L"-1",           L"7B800000", L"C:\\windows\\system32\\kernel32.dll"};
   EXPECT_EQ(row.cells, expected);
   EXPECT_EQ(row.relocatedTag, 0u);
 }
@@ -59,9 +59,13 @@ TEST(ModuleRow, ThousandsWithTheLocaleSeparator) {
     const wchar_t* separator;
     const wchar_t* text;
   };
-  const Case cases[] = {{0, L",", L"0"},          {999, L",", L"999"},          {1000, L",", L"1,000"},
-                        {4096, L".", L"4.096"},   {1234567, L"\u00A0", L"1\u00A0234\u00A0567"},
-                        {4096, L"", L"4096"},     {4294967295u, L",", L"4,294,967,295"}};
+  const Case cases[] = {{0, L",", L"0"},
+                        {999, L",", L"999"},
+                        {1000, L",", L"1,000"},
+                        {4096, L".", L"4.096"},
+                        {1234567, L"\u00A0", L"1\u00A0234\u00A0567"},
+                        {4096, L"", L"4096"},
+                        {4294967295u, L",", L"4,294,967,295"}};
   for (const Case& c : cases) EXPECT_EQ(logic::FormatThousands(c.value, c.separator), c.text) << c.value;
 }
 

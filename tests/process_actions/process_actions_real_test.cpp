@@ -151,9 +151,8 @@ TEST(RealActions, ModuleListOfAChildStartsWithItsOwnExe) {
   ASSERT_TRUE(child.ready());
   HWND list = ::CreateWindowExW(0, WC_LISTVIEWW, L"", WS_POPUP, 0, 0, 600, 300, nullptr, nullptr, nullptr, nullptr);
   process::SetUpModuleListView(list, process::kPropertiesModuleColumns);
-  process::FillModuleList(list, child.pid(), Api(), true, [](const std::wstring& p) {
-    return report::TGlobalModule::ReadImageBase(p);
-  });
+  process::FillModuleList(list, child.pid(), Api(), true,
+                          [](const std::wstring& p) { return report::TGlobalModule::ReadImageBase(p); });
   ui::ListViewAdapter rows(list);
   ASSERT_GT(rows.RowCount(), 2);
   EXPECT_EQ(rows.ItemText(0, 0), L"sleeper.exe");

@@ -156,4 +156,21 @@ TEST_F(ListActionsTest, DoubleClickOpensThePropertiesWindowForTheRow) {
   EXPECT_EQ(ui::GetText(form.Edit(10)), L"C:\\app10");
 }
 
+TEST_F(ListActionsTest, TheHiddenModuleListUnderlinesRelocatedModules) {
+  HWND modules = panel_.ModulesListView();
+  EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(modules)), 9);
+  EXPECT_FALSE(::IsWindowVisible(modules));
+  NMLVCUSTOMDRAW draw{};
+  draw.nmcd.hdr = {modules, 0, static_cast<UINT>(NM_CUSTOMDRAW)};
+  draw.nmcd.hdc = ::GetDC(modules);
+  draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+  draw.nmcd.lItemlParam = 0x10000000;  // the relocated tag
+  EXPECT_EQ(actions_->OnModulesListNotify(draw.nmcd.hdr), CDRF_NEWFONT);
+  draw.nmcd.lItemlParam = 0;
+  EXPECT_EQ(actions_->OnModulesListNotify(draw.nmcd.hdr), CDRF_DODEFAULT);
+  ::ReleaseDC(modules, draw.nmcd.hdc);
+  NMHDR other{list_, 0, static_cast<UINT>(NM_CUSTOMDRAW)};
+  EXPECT_FALSE(actions_->OnModulesListNotify(other).has_value());
+}
+
 }  // namespace

@@ -30,7 +30,7 @@ TEST(ChangePriorityDlg, StartsOnTheProcessClassOrNormal) {
     bool opens;
     int choice;
   };
-  const Case cases[] = {{0x40, true, 0},   {0x20, true, 1},   {0x80, true, 2},  {0x100, true, 3},
+  const Case cases[] = {{0x40, true, 0},   {0x20, true, 1},   {0x80, true, 2}, {0x100, true, 3},
                         {0x4000, true, 1}, {0x8000, true, 1}, {0x80, false, 1}};
   for (const Case& c : cases) {
     api.Find(10)->priorityClass = c.priorityClass;
@@ -230,8 +230,8 @@ TEST(PropertiesForm, OpensFilledTopmostAndRefillsInPlace) {
   EXPECT_TRUE(::IsWindowVisible(form.hwnd()));
   EXPECT_TRUE(::GetWindowLongPtrW(form.hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_EQ(Text(form.hwnd()), L"a.exe Pid:10 文件属性");
-  const wchar_t* expected[10] = {L"a.exe", L"公司",   L"说明",                 L"10",     L"3",
-                                 L"2 mb",  L"user", L"2010-02-11: 09:05:03", L"DOMAIN", L"C:\\dir"};
+  const wchar_t* expected[10] = {L"a.exe",  L"公司",   L"说明", L"10", L"3", L"2 mb", L"user", L"2010-02-11: 09:05:03",
+                                 L"DOMAIN", L"C:\\dir"};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(Text(form.Edit(i + 1)), expected[i]) << "Edit" << i + 1;
   EXPECT_EQ(ListView_GetItemCount(form.ModulesListView()), 1);
 
