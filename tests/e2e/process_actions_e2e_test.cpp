@@ -11,11 +11,14 @@
 #include "platform/sleeper_child.h"
 #include "platform/unique_handle.h"
 #include "process_actions/child_process.h"
+#include "remote_list.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 using actions_test::Child;
+using actions_test::TickerCount;
+using e2e::RemoteList;
 
 template <class Condition>
 bool Eventually(Condition condition, int timeoutMs) {
@@ -77,59 +80,6 @@ HWND FindProcessList(HWND main) {
   ::EnumChildWindows(main, &MatchProcessList, reinterpret_cast<LPARAM>(&list));
   return list;
 }
-
-// Rows of a list in another process, read through a buffer in that process.
-class RemoteList {
- public:
-  RemoteList(HWND list, DWORD pid)
-      : list_(list), process_(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid)) {
-    if (process_) remote_ = ::VirtualAllocEx(process_.get(), nullptr, kSize, MEM_COMMIT, PAGE_READWRITE);
-  }
-  RemoteList(const RemoteList&) = delete;
-  RemoteList& operator=(const RemoteList&) = delete;
-  ~RemoteList() {
-    if (remote_) ::VirtualFreeEx(process_.get(), remote_, 0, MEM_RELEASE);
-  }
-  HWND hwnd() const { return list_; }
-  int Count() const { return static_cast<int>(::SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0)); }
-  std::wstring Text(int row, int column) const {
-    if (!remote_) return {};
-    auto* text = static_cast<char*>(remote_) + sizeof(LVITEMW);
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = reinterpret_cast<wchar_t*>(text);
-    item.cchTextMax = kChars;
-    SIZE_T done = 0;
-    ::WriteProcessMemory(process_.get(), remote_, &item, sizeof item, &done);
-    const auto length = ::SendMessageW(list_, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote_));
-    std::wstring result(kChars, L'\0');
-    ::ReadProcessMemory(process_.get(), text, result.data(), kChars * sizeof(wchar_t), &done);
-    result.resize(length > 0 && length < kChars ? length : 0);
-    return result;
-  }
-  int FindPid(DWORD pid) const {
-    for (int row = Count() - 1; row >= 0; --row)
-      if (Text(row, 3) == std::to_wstring(pid)) return row;
-    return -1;
-  }
-  // The row's label rectangle on the screen.
-  RECT ScreenRect(int row) const {
-    RECT r{LVIR_LABEL, 0, 0, 0};
-    SIZE_T done = 0;
-    ::WriteProcessMemory(process_.get(), remote_, &r, sizeof r, &done);
-    ::SendMessageW(list_, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(remote_));
-    ::ReadProcessMemory(process_.get(), remote_, &r, sizeof r, &done);
-    ::MapWindowPoints(list_, nullptr, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-  }
-
- private:
-  static constexpr int kChars = 1024;
-  static constexpr SIZE_T kSize = sizeof(LVITEMW) + kChars * sizeof(wchar_t);
-  HWND list_;
-  platform::UniqueHandle process_;
-  void* remote_ = nullptr;
-};
 
 void MouseAt(int x, int y, DWORD down, DWORD up, int clicks) {
   const int w = ::GetSystemMetrics(SM_CXSCREEN), h = ::GetSystemMetrics(SM_CYSCREEN);
@@ -224,23 +174,24 @@ class ActionsE2e : public testing::Test {
 };
 
 TEST_F(ActionsE2e, SuspendFromThePopupStopsTheChildAndResumeLetsItGoOn) {
-  Child ticker(Child::Tool(L"ticker.exe"));
+  Child ticker(actions_test::Tool(L"ticker.exe"));
   ASSERT_TRUE(ticker.ready());
+  const TickerCount ticks(ticker.pid());
   const int row = SelectRowOf(ticker.pid());
   ASSERT_GE(row, 0);
   ASSERT_TRUE(RowSelected(row));
   PickFromPopup(*list_, row, 3);  // 结束进程, 重启进程, 暂停
   ::Sleep(300);
-  const LONG frozen = ticker.Ticks();
+  const LONG frozen = ticks.Now();
   ::Sleep(600);
-  EXPECT_EQ(ticker.Ticks(), frozen);
+  EXPECT_EQ(ticks.Now(), frozen);
   PickFromPopup(*list_, list_->FindPid(ticker.pid()), 3);  // now "Resume"
   ::Sleep(600);
-  EXPECT_GT(ticker.Ticks(), frozen);
+  EXPECT_GT(ticks.Now(), frozen);
 }
 
 TEST_F(ActionsE2e, CtrlTAskedNoKeepsTheChildYesEndsItAndItsRowGoes) {
-  Child child(Child::Tool(L"sleeper.exe"));
+  Child child(actions_test::Tool(L"sleeper.exe"));
   ASSERT_TRUE(child.ready());
   ASSERT_GE(SelectRowOf(child.pid()), 0);
   Keys({VK_CONTROL}, 'T');
@@ -261,7 +212,7 @@ TEST_F(ActionsE2e, CtrlTAskedNoKeepsTheChildYesEndsItAndItsRowGoes) {
 }
 
 TEST_F(ActionsE2e, CtrlPChoosesHighAndTheChildRunsAtHighPriority) {
-  Child child(Child::Tool(L"sleeper.exe"));
+  Child child(actions_test::Tool(L"sleeper.exe"));
   ASSERT_TRUE(child.ready());
   ASSERT_GE(SelectRowOf(child.pid()), 0);
   Keys({VK_CONTROL}, 'P');
@@ -276,7 +227,7 @@ TEST_F(ActionsE2e, CtrlPChoosesHighAndTheChildRunsAtHighPriority) {
 }
 
 TEST_F(ActionsE2e, DoubleClickOpensThePropertiesWindowWithTheChildsFactsAndModules) {
-  Child child(Child::Tool(L"sleeper.exe"));
+  Child child(actions_test::Tool(L"sleeper.exe"));
   ASSERT_TRUE(child.ready());
   const int row = SelectRowOf(child.pid());
   ASSERT_GE(row, 0);
@@ -307,7 +258,7 @@ TEST_F(ActionsE2e, RestartStartsAChildFromAPathWithBlanksAndChineseAgain) {
   const std::wstring dir = folder / L"重启 测试";
   ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), nullptr));
   const std::wstring path = dir + L"\\睡眠 程序.exe";
-  ASSERT_TRUE(::CopyFileW(Child::Tool(L"sleeper.exe").c_str(), path.c_str(), FALSE));
+  ASSERT_TRUE(::CopyFileW(actions_test::Tool(L"sleeper.exe").c_str(), path.c_str(), FALSE));
   Child child(path);
   ASSERT_TRUE(child.ready());
   const int row = SelectRowOf(child.pid());
@@ -328,12 +279,7 @@ TEST_F(ActionsE2e, RestartStartsAChildFromAPathWithBlanksAndChineseAgain) {
         return restarted != 0;
       },
       6000));
-  if (restarted) {
-    platform::UniqueHandle stop = Child::StopEvent(restarted);
-    platform::UniqueHandle handle(::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, restarted));
-    ::SetEvent(stop.get());
-    if (::WaitForSingleObject(handle.get(), 10000) != WAIT_OBJECT_0) ::TerminateProcess(handle.get(), 3);
-  }
+  if (restarted) actions_test::StopSleeper(restarted);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ namespace {
 
 using actions_test::Child;
 using actions_test::ScriptedPrompter;
+using actions_test::TickerCount;
 
 platform::ProcessApi& Api() { return platform::RealProcessApi(); }
 
@@ -48,23 +49,24 @@ uint32_t WaitForProcessNamed(const std::wstring& name, uint32_t notPid) {
 }
 
 TEST(RealActions, SuspendStopsAChildAndResumeLetsItGoOn) {
-  Child ticker(Child::Tool(L"ticker.exe"));
+  Child ticker(actions_test::Tool(L"ticker.exe"));
   ASSERT_TRUE(ticker.ready());
+  const TickerCount ticks(ticker.pid());
   ::Sleep(100);
-  ASSERT_GT(ticker.Ticks(), 0);
+  ASSERT_GT(ticks.Now(), 0);
   ASSERT_TRUE(process::SuspendProcessThreads(ticker.pid(), Api()));
   ::Sleep(100);  // a tick under way finishes
-  const LONG frozen = ticker.Ticks();
+  const LONG frozen = ticks.Now();
   ::Sleep(400);
-  EXPECT_EQ(ticker.Ticks(), frozen);
+  EXPECT_EQ(ticks.Now(), frozen);
   EXPECT_TRUE(process::ResumeProcessThreads(ticker.pid(), Api()));
   ::Sleep(400);
-  EXPECT_GT(ticker.Ticks(), frozen);
+  EXPECT_GT(ticks.Now(), frozen);
 }
 
 TEST(RealActions, TerminateAndWaitEndsTheChildThenRefreshes) {
   ui::SetApplicationTitle(L"Vantorel");
-  Child child(Child::Tool(L"sleeper.exe"));
+  Child child(actions_test::Tool(L"sleeper.exe"));
   ASSERT_TRUE(child.ready());
   ScriptedPrompter prompter;
   fakes::FakeFileApi files;
@@ -78,7 +80,7 @@ TEST(RealActions, TerminateAndWaitEndsTheChildThenRefreshes) {
 }
 
 TEST(RealActions, PriorityClassReadAndSet) {
-  Child child(Child::Tool(L"sleeper.exe"));
+  Child child(actions_test::Tool(L"sleeper.exe"));
   ASSERT_TRUE(child.ready());
   EXPECT_EQ(process::ReadPriorityClass(child.pid(), Api()), static_cast<uint32_t>(NORMAL_PRIORITY_CLASS));
   ASSERT_TRUE(process::ChangePriorityClass(child.pid(), HIGH_PRIORITY_CLASS, Api()));
@@ -98,11 +100,11 @@ TEST(RealActions, RestartStartsTheFileAgainFromAPathWithBlanksAndChineseAndEndsT
   const std::wstring dir = folder / L"带 空格 目录";
   ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), nullptr));
   const std::wstring path = dir + L"\\睡眠 程序.exe";
-  ASSERT_TRUE(::CopyFileW(Child::Tool(L"sleeper.exe").c_str(), path.c_str(), FALSE));
+  ASSERT_TRUE(::CopyFileW(actions_test::Tool(L"sleeper.exe").c_str(), path.c_str(), FALSE));
   Child child(path);
   ASSERT_TRUE(child.ready());
   // Another process of the same name that must survive.
-  Child twin(Child::Tool(L"sleeper.exe"));
+  Child twin(actions_test::Tool(L"sleeper.exe"));
   ASSERT_TRUE(twin.ready());
 
   ScriptedPrompter prompter;
@@ -120,18 +122,15 @@ TEST(RealActions, RestartStartsTheFileAgainFromAPathWithBlanksAndChineseAndEndsT
   EXPECT_EQ(prompter.asked.size(), 1u);  // the question; no "无法运行"
   // The new process runs from the same file.
   EXPECT_EQ(process::QueryProcessImagePath(restarted, Api()), path);
-  platform::UniqueHandle stop = Child::StopEvent(restarted);
-  platform::UniqueHandle handle(::OpenProcess(SYNCHRONIZE, FALSE, restarted));
-  ::SetEvent(stop.get());
-  EXPECT_EQ(::WaitForSingleObject(handle.get(), 10000), WAIT_OBJECT_0);
+  EXPECT_TRUE(actions_test::StopSleeper(restarted));
 }
 
 TEST(RealActions, DeleteEndsTheChildAndDeletesItsFileOnly) {
   testing_support::TempFolder folder;
   const std::wstring path = folder / L"删除 我.exe";
   const std::wstring neighbour = folder / L"邻居.txt";
-  ASSERT_TRUE(::CopyFileW(Child::Tool(L"sleeper.exe").c_str(), path.c_str(), FALSE));
-  ASSERT_TRUE(::CopyFileW(Child::Tool(L"sleeper.exe").c_str(), neighbour.c_str(), FALSE));
+  ASSERT_TRUE(::CopyFileW(actions_test::Tool(L"sleeper.exe").c_str(), path.c_str(), FALSE));
+  ASSERT_TRUE(::CopyFileW(actions_test::Tool(L"sleeper.exe").c_str(), neighbour.c_str(), FALSE));
   Child child(path);
   ASSERT_TRUE(child.ready());
   ScriptedPrompter prompter;
@@ -147,7 +146,7 @@ TEST(RealActions, DeleteEndsTheChildAndDeletesItsFileOnly) {
 }
 
 TEST(RealActions, ModuleListOfAChildStartsWithItsOwnExe) {
-  Child child(Child::Tool(L"sleeper.exe"));
+  Child child(actions_test::Tool(L"sleeper.exe"));
   ASSERT_TRUE(child.ready());
   HWND list = ::CreateWindowExW(0, WC_LISTVIEWW, L"", WS_POPUP, 0, 0, 600, 300, nullptr, nullptr, nullptr, nullptr);
   process::SetUpModuleListView(list, process::kPropertiesModuleColumns);

@@ -15,6 +15,7 @@
 #include "process/properties_form.h"
 #include "process/prompter.h"
 #include "ui/app.h"
+#include "save_bitmap.h"
 #include "ui/bottom_panel.h"
 
 namespace {
@@ -33,38 +34,7 @@ void Pump(int ms) {
 
 bool Save(const std::wstring& path, HWND window) {
   Pump(500);
-  RECT r;
-  ::GetWindowRect(window, &r);
-  const int width = r.right - r.left, height = r.bottom - r.top;
-  HDC screen = ::GetDC(nullptr);
-  HDC memory = ::CreateCompatibleDC(screen);
-  platform::UniqueBitmap bitmap(::CreateCompatibleBitmap(screen, width, height));
-  HGDIOBJ old = ::SelectObject(memory, bitmap.get());
-  ::BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-  ::SelectObject(memory, old);
-  BITMAPINFOHEADER header{};
-  header.biSize = sizeof header;
-  header.biWidth = width;
-  header.biHeight = height;
-  header.biPlanes = 1;
-  header.biBitCount = 24;
-  header.biCompression = BI_RGB;
-  const int stride = ((width * 3 + 3) / 4) * 4;
-  std::vector<unsigned char> pixels(static_cast<size_t>(stride) * height);
-  ::GetDIBits(memory, bitmap.get(), 0, height, pixels.data(), reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
-  ::DeleteDC(memory);
-  ::ReleaseDC(nullptr, screen);
-  BITMAPFILEHEADER file{};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof header;
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
-  platform::UniqueHandle out(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-  if (!out) return false;
-  DWORD written = 0;
-  ::WriteFile(out.get(), &file, sizeof file, &written, nullptr);
-  ::WriteFile(out.get(), &header, sizeof header, &written, nullptr);
-  ::WriteFile(out.get(), pixels.data(), static_cast<DWORD>(pixels.size()), &written, nullptr);
-  return true;
+  return shot::SaveWindowPixels(path.c_str(), window);
 }
 
 LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) { return ::DefWindowProcW(h, m, w, l); }
