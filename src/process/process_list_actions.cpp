@@ -44,13 +44,29 @@ ProcessListActions::ProcessListActions(Dependencies deps, HWND list, HWND owner,
     SetUpModuleListView(modules, kPanelModuleColumns);
     ListView_SetExtendedListViewStyleEx(modules, LVS_EX_INFOTIP, LVS_EX_INFOTIP);
   }
+  deps_.panel.SetNotifyHandler([this](NMHDR& header) { return OnModulesListNotify(header); });
   LOGFONTW lf{};
   ::GetObjectW(ui::UiFont(), sizeof lf, &lf);
   lf.lfUnderline = TRUE;
   underlined_.reset(::CreateFontIndirectW(&lf));
 }
 
-void ProcessListActions::SetPropertiesForm(TForm1* form) { form_ = form; }
+ProcessListActions::~ProcessListActions() {
+  deps_.panel.SetNotifyHandler({});
+  SetPropertiesForm(nullptr);
+}
+
+void ProcessListActions::SetPropertiesForm(TForm1* form) {
+  if (form_) form_->onTerminate = form_->onScanFile = nullptr;
+  form_ = form;
+  if (!form_) return;
+  form_->onTerminate = [this] { Terminate1Execute(); };
+  form_->onScanFile = [this] { ScanFile1Click(); };
+}
+
+void ProcessListActions::ScanFile1Click() {
+  if (const auto row = FocusedRow()) launch::SendToUploader(deps_.shell, list_, row->path);
+}
 
 std::wstring ProcessListActions::CellText(int row, int column) const {
   wchar_t buffer[1024] = L"";
@@ -177,7 +193,7 @@ bool ProcessListActions::OnPanelCommand(int id) {
 }
 
 std::optional<LRESULT> ProcessListActions::OnModulesListNotify(const NMHDR& header) {
-  if (header.hwndFrom != deps_.panel.ModulesListView()) return std::nullopt;
+  if (!header.hwndFrom || header.hwndFrom != deps_.panel.ModulesListView()) return std::nullopt;
   switch (header.code) {
     case NM_CUSTOMDRAW:
       return ModulesListViewCustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)),

@@ -37,8 +37,12 @@ class ProcessListActions {
   // incremental pass of the list; removeRow deletes a row (and keeps the list's bookkeeping).
   ProcessListActions(Dependencies deps, HWND list, HWND owner, std::function<void()> refresh,
                      std::function<void(int row)> removeRow);
+  ~ProcessListActions();
+  ProcessListActions(const ProcessListActions&) = delete;
+  ProcessListActions& operator=(const ProcessListActions&) = delete;
 
   // The properties window (created once at start-up); without one a double-click does nothing.
+  // Its "结束进程" and "扫描文件" buttons then act on this list's focused row.
   void SetPropertiesForm(TForm1* form);
 
   // Rows of the list as the actions read them; nullopt when there is none.
@@ -63,6 +67,8 @@ class ProcessListActions {
   void ShowProcessDetails();
   // ProcessListViewDblClick (also SpeedButton3Click).
   void ProcessListViewDblClick();
+  // ScanFile1Click: the focused row's file to the uploader.
+  void ScanFile1Click();
   void SpeedButton1Click();
   void SpeedButton2Click();
   void SpeedButton3Click() { ProcessListViewDblClick(); }

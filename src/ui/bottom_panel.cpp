@@ -131,6 +131,9 @@ LRESULT BottomPanel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         }
       break;
     case WM_NOTIFY:
+      if (onNotify_)
+        if (const auto result = onNotify_(*reinterpret_cast<NMHDR*>(lp))) return *result;
+      return ::SendMessageW(::GetParent(hwnd()), msg, wp, lp);
     case WM_COMMAND:
       // Link buttons and the module list report to the main window.
       return ::SendMessageW(::GetParent(hwnd()), msg, wp, lp);

@@ -2,6 +2,8 @@
 // the process, startup and services tabs.
 #pragma once
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/unique_handle.h"
@@ -42,6 +44,10 @@ class BottomPanel : public Window<BottomPanel> {
   void ShowLinkRow(bool visible);
   bool LinkRowVisible() const;
 
+  // Notifications of the panel's own controls (the module list) go to this handler first; what
+  // it leaves (nullopt) goes on to the panel's parent.
+  void SetNotifyHandler(std::function<std::optional<LRESULT>(NMHDR&)> handler) { onNotify_ = std::move(handler); }
+
   // What showing the process tab does: icon hidden, every label emptied; the link row keeps
   // its visibility.
   void ClearForProcessTab();
@@ -54,6 +60,7 @@ class BottomPanel : public Window<BottomPanel> {
   HWND label10_ = nullptr;
   std::array<HWND, 3> speedButtons_{};
   platform::UniqueFont linkFont_;
+  std::function<std::optional<LRESULT>(NMHDR&)> onNotify_;
   platform::UniqueBrush background_;
   platform::UniqueFont boldFont_;
   platform::UniqueIcon icon_;

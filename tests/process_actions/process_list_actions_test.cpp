@@ -154,6 +154,17 @@ TEST_F(ListActionsTest, DoubleClickOpensThePropertiesWindowForTheRow) {
   EXPECT_TRUE(::IsWindowVisible(form.hwnd()));
   EXPECT_EQ(ui::GetText(form.hwnd()), L"app.exe Pid:10 文件属性");
   EXPECT_EQ(ui::GetText(form.Edit(10)), L"C:\\app10");
+
+  // The window's buttons act on the list's focused row at that moment, not the one it shows.
+  Select(1);
+  prompter_.answers = {IDNO};
+  ::SendMessageW(form.hwnd(), WM_COMMAND, process::TForm1::kBitBtn2, 0);
+  ASSERT_EQ(prompter_.asked.size(), 1u);
+  EXPECT_EQ(prompter_.asked[0].text, L"Do you really want to kill process \"app.exe\" ?");
+  ::SendMessageW(form.hwnd(), WM_COMMAND, process::TForm1::kBitBtn3, 0);
+  ASSERT_EQ(shell_.executes.size(), 1u);
+  EXPECT_NE(shell_.executes[0].parameters.find(L"app20"), std::wstring::npos);
+  actions_->SetPropertiesForm(nullptr);
 }
 
 TEST_F(ListActionsTest, TheHiddenModuleListUnderlinesRelocatedModules) {
