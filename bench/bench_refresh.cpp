@@ -13,7 +13,7 @@
 
 #include "platform/process_api.h"
 #include "platform/unique_handle.h"
-#include "process/process_list.h"
+#include "logic/process_list.h"
 #include "process/process_list_source.h"
 #include "process/process_list_view.h"
 

@@ -4,8 +4,9 @@
 
 #include <array>
 
-#include "process/file_time.h"
-#include "process/path_rules.h"
+#include "logic/process_file_time.h"
+#include "logic/process_path_rules.h"
+#include "platform/text_codec.h"
 #include "process/version_info.h"
 
 namespace process {
@@ -85,7 +86,7 @@ std::optional<ProcessRecord> GatherProcessRecord(const platform::ProcessEntry& e
     record.FileVersion = version.FileVersion;
     record.ProductName = version.ProductName;
   }
-  record.IconIndex = SystemIconIndex(ExtractExePath(record.ImagePath, L"\\SystemRoot\\"), api);
+  record.IconIndex = SystemIconIndex(ExtractExePath(record.ImagePath, L"\\SystemRoot\\", platform::SystemEncoding()), api);
   return record;
 }
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "platform/process_api.h"
-#include "platform/process_entry.h"
+#include "logic/process_entry.h"
 #include "platform/shell_api.h"
 #include "platform/system_api.h"
-#include "process/process_record.h"
+#include "logic/process_record.h"
 
 namespace process {
 

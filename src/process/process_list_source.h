@@ -1,7 +1,7 @@
 // The process list's source over the running system: snapshots and the facts of new processes.
 #pragma once
 #include "platform/process_api.h"
-#include "process/process_list.h"
+#include "logic/process_list.h"
 
 namespace process {
 

@@ -1,10 +1,10 @@
-#include "process/process_list.h"
+#include "logic/process_list.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "fake_process_list.h"
+#include "process_list_fake.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "process/process_list.h"
+#include "logic/process_list.h"
 
 #include <unordered_set>
 

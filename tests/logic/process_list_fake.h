@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "process/process_list.h"
+#include "logic/process_list.h"
 
 namespace plist_test {
 

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/process_entry.h"
-#include "process/process_record.h"
+#include "logic/process_entry.h"
+#include "logic/process_record.h"
 
 namespace process {
 
