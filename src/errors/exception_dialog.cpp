@@ -525,8 +525,9 @@ void HandleThreadError(const ThreadError& thread) {
 // Faults and uncaught errors
 
 std::wstring FaultReportText(const ErrorInfo& fault, HWND focused) {
-  return ClipboardText(MessageText(fault.message), JoinLines(HeaderLines(fault.className, fault.address, fault.thread)) +
-                                                       DetailSectionsText(fault, focused));
+  return ClipboardText(
+      MessageText(fault.message),
+      JoinLines(HeaderLines(fault.className, fault.address, fault.thread)) + DetailSectionsText(fault, focused));
 }
 
 void SetFaultDialogShown(bool shown) { g_faultDialogShown = shown; }

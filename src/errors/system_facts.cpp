@@ -115,8 +115,8 @@ class CoffSymbols {
     const IMAGE_SECTION_HEADER* sections = IMAGE_FIRST_SECTION(nt);
     const int sectionCount = nt->FileHeader.NumberOfSections;
 
-    platform::UniqueHandle file(
-        ::CreateFileW(platform::ModuleFileName(module).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    platform::UniqueHandle file(::CreateFileW(platform::ModuleFileName(module).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                              nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file) return table;
     auto readAt = [&](DWORD offset, void* into, DWORD size) {
       LARGE_INTEGER at{};

@@ -4,7 +4,6 @@
 #include <cstdarg>
 #include <cwchar>
 
-
 namespace errors {
 namespace {
 
@@ -22,7 +21,6 @@ std::wstring Format(const wchar_t* format, ...) {
     out.resize(out.size() * 2);
   }
 }
-
 
 constexpr wchar_t kBlankPrefix[] = L"           ";  // 11 blanks: the width of "<%.8x> "
 

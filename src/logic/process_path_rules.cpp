@@ -1,6 +1,5 @@
 #include "logic/process_path_rules.h"
 
-
 namespace process {
 namespace {
 

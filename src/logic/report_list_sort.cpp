@@ -78,8 +78,8 @@ int CompareListItems(const ReportList& list, int row1, int row2, const logic::Te
   const uint32_t tag = list.Tag();
   const int column = static_cast<int>(tag & kSortColumnMask);
   const bool numeric = IsNumericColumn(list, column);
-  const int result = CompareKeys(KeyOf(list, row1, column, numeric, encoding), KeyOf(list, row2, column, numeric, encoding),
-                                 numeric, encoding);
+  const int result = CompareKeys(KeyOf(list, row1, column, numeric, encoding),
+                                 KeyOf(list, row2, column, numeric, encoding), numeric, encoding);
   return (tag & kSortDescending) ? -result : result;
 }
 

@@ -80,7 +80,8 @@ void ListToLines(const ReportList& list, std::vector<std::wstring>& lines, bool 
   }
   for (const auto& cells : cellRows) {
     std::wstring line;
-    for (int k = 0; k < static_cast<int>(cells.size()); ++k) WriteCell(line, cells[k], widthOf(k), columnOf(k), encoding);
+    for (int k = 0; k < static_cast<int>(cells.size()); ++k)
+      WriteCell(line, cells[k], widthOf(k), columnOf(k), encoding);
     AppendTrimmedLine(lines, std::move(line));
   }
 }

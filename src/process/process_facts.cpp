@@ -86,7 +86,8 @@ std::optional<ProcessRecord> GatherProcessRecord(const platform::ProcessEntry& e
     record.FileVersion = version.FileVersion;
     record.ProductName = version.ProductName;
   }
-  record.IconIndex = SystemIconIndex(ExtractExePath(record.ImagePath, L"\\SystemRoot\\", platform::SystemEncoding()), api);
+  record.IconIndex =
+      SystemIconIndex(ExtractExePath(record.ImagePath, L"\\SystemRoot\\", platform::SystemEncoding()), api);
   return record;
 }
 

@@ -26,7 +26,6 @@ TEST(Uploader, PathUnderProgramFilesOrRootedWhenLookUpFails) {
   EXPECT_EQ(launch::UploaderPath(shell), L"\\Vantorel\\VirusTotalUpload.exe");
 }
 
-
 bool SameCall(const ExecuteCall& a, const ExecuteCall& b) {
   return a.owner == b.owner && a.verb == b.verb && a.file == b.file && a.parameters == b.parameters &&
          a.directory == b.directory && a.show == b.show;

@@ -28,7 +28,8 @@ TEST(ExtractExePath, TurnsCommandLinesIntoLowerCaseExecutablePaths) {
       {L"C:\\Windows\\程序.exe /参数", L"\"", L"c:\\windows\\程序.exe"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(process::ExtractExePath(c.text, c.marker, testing_logic::TestEncoding()), c.expected) << "text: " << testing::PrintToString(c.text);
+    EXPECT_EQ(process::ExtractExePath(c.text, c.marker, testing_logic::TestEncoding()), c.expected)
+        << "text: " << testing::PrintToString(c.text);
 }
 
 TEST(StripDevicePrefix, PathsBeginAtTheirDriveLetter) {
