@@ -148,7 +148,8 @@ std::wstring StackEntryLine(const StackEntry& entry) {
     line += L"<unknown module>";
   else
     line += entry.module + L"+" + AddressText(entry.moduleOffset);
-  if (!entry.function.empty()) line += Format(L" %ls + 0x%X", entry.function.c_str(), entry.functionOffset);
+  if (!entry.function.empty())
+    line += Format(L" %ls + 0x%llX", entry.function.c_str(), static_cast<unsigned long long>(entry.functionOffset));
   if (!entry.sourceFile.empty() && entry.line) line += Format(L" (%ls, line %u)", entry.sourceFile.c_str(), entry.line);
   return line;
 }
