@@ -5,11 +5,15 @@
 #include <stdexcept>
 
 #include "fake_process_list.h"
+#include "fakes/fake_process_api.h"
+#include "process/process_list_source.h"
 
 namespace {
 
 using plist_test::Fixture;
 using plist_test::Log;
+using plist_test::FakeHost;
+using plist_test::FakeRows;
 using plist_test::Proc;
 
 struct PassCase {
@@ -217,7 +221,21 @@ TEST(TimerTick, RunsAPassOnlyWhenEnabledNotEndingNotBusyAndChanged) {
     f.list.RefreshTimerTick(c.enabled, c.terminating);
     EXPECT_EQ(f.rows.RowCount(), c.passRuns ? 2 : 1);
     EXPECT_EQ(!f.log.empty(), c.passRuns);
+    EXPECT_LE(f.source.snapshots, 1) << "one system query serves the check and the pass";
   }
+}
+
+TEST(TimerTick, AProcessWithoutANameYetGetsItsRowOnTheTickThatSeesItsName) {
+  Fixture f;
+  f.rows.Fill({{1, L"a"}});
+  f.source.Set({{1, L"a"}, {2, L""}});
+  f.list.RefreshTimerTick(true, false);
+  EXPECT_EQ(f.rows.Pids(), (std::vector<uint32_t>{1})) << "no nameless row";
+  EXPECT_TRUE(f.log.empty()) << "a nameless entry alone is no change";
+  f.source.Set({{1, L"a"}, {2, L"b.exe"}});
+  f.list.RefreshTimerTick(true, false);
+  EXPECT_EQ(f.rows.Names(), (std::vector<std::wstring>{L"a", L"b.exe"}));
+  EXPECT_EQ(f.source.passes, 1) << "the source prepares once per pass, not per row";
 }
 
 TEST(RowIndex, FollowsSortingAndRowsDeletedElsewhere) {
@@ -262,3 +280,21 @@ TEST(RowIndex, TheFirstRowFromTheTopWinsForADuplicatePid) {
 }
 
 }  // namespace
+
+TEST(SystemSource, EnablesTheDebugPrivilegeOncePerPassNotPerRow) {
+  fakes::FakeProcessApi api;
+  for (uint32_t pid : {10u, 20u, 30u}) api.Add(pid, L"p" + std::to_wstring(pid) + L".exe");
+  process::SystemProcessSource source(api);
+  Log log;
+  FakeRows rows(log);
+  FakeHost host(log);
+  bool busy = false;
+  process::ProcessListController list(source, rows, host, busy);
+  list.RefreshProcessList(false);
+  EXPECT_EQ(rows.RowCount(), 3);
+  EXPECT_EQ(api.privilegeCalls, (std::vector<std::pair<std::wstring, bool>>{{L"SeDebugPrivilege", true}}));
+  api.Add(40, L"p40.exe");
+  list.RefreshTimerTick(true, false);
+  EXPECT_EQ(rows.RowCount(), 4);
+  EXPECT_EQ(api.privilegeCalls.size(), 2u) << "each pass takes it again";
+}
