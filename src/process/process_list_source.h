@@ -10,9 +10,11 @@ class SystemProcessSource final : public ProcessSource {
   explicit SystemProcessSource(platform::ProcessApi& api) : api_(api) {}
   std::optional<std::vector<platform::ProcessEntry>> Snapshot() override;
   std::optional<ProcessRecord> Gather(const platform::ProcessEntry& entry) override;
+  void BeginPass() override { privilegeEnabled_ = false; }
 
  private:
   platform::ProcessApi& api_;
+  bool privilegeEnabled_ = false;  // in this pass
 };
 
 }  // namespace process
