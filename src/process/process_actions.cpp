@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "logic/process_action_texts.h"
-#include "process/file_time.h"
+#include "logic/process_file_time.h"
 #include "ui/app.h"
 
 namespace process {

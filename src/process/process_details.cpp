@@ -1,6 +1,7 @@
 #include "process/process_details.h"
 
-#include "process/path_rules.h"
+#include "logic/process_path_rules.h"
+#include "platform/text_codec.h"
 #include "process/process_facts.h"
 #include "process/version_info.h"
 
@@ -11,7 +12,7 @@ void ShowProcessDetails(ui::BottomPanel& panel, const std::optional<ProcessDetai
   if (!row) return;
   panel.ShowLinkRow(true);
   panel.ShowImage1(true);
-  const std::wstring path = ExtractExePath(row->path, L"\"");
+  const std::wstring path = ExtractExePath(row->path, L"\"", platform::SystemEncoding());
   panel.SetIcon(path.empty() ? platform::UniqueIcon() : LoadFileIcon(path, false, api.Shell()));
   panel.SetLabel(1, row->focusedName);
   panel.SetLabel(4, row->description);

@@ -15,7 +15,7 @@
 #include "platform/unique_handle.h"
 #include "process/process_actions.h"
 #include "process/process_details.h"
-#include "process/process_record.h"
+#include "logic/process_record.h"
 #include "process/prompter.h"
 #include "ui/bottom_panel.h"
 

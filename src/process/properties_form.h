@@ -8,7 +8,7 @@
 
 #include "platform/process_api.h"
 #include "platform/unique_handle.h"
-#include "process/process_record.h"
+#include "logic/process_record.h"
 #include "ui/window.h"
 
 namespace process {

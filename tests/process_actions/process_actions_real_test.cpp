@@ -9,7 +9,7 @@
 #include "platform/file_api.h"
 #include "platform/process_api.h"
 #include "process/change_priority_dialog.h"
-#include "process/file_time.h"
+#include "logic/process_file_time.h"
 #include "process/module_list.h"
 #include "process/process_facts.h"
 #include "report/global_module.h"

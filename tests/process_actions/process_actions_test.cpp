@@ -6,7 +6,7 @@
 
 #include "fakes/fake_file_api.h"
 #include "fakes/fake_process_api.h"
-#include "process/file_time.h"
+#include "logic/process_file_time.h"
 #include "scripted_prompter.h"
 #include "ui/app.h"
 

@@ -10,7 +10,7 @@
 #include "fakes/fake_file_api.h"
 #include "fakes/fake_process_api.h"
 #include "fakes/fake_shell_exec.h"
-#include "process/file_time.h"
+#include "logic/process_file_time.h"
 #include "process/process_list_view.h"
 #include "process/properties_form.h"
 #include "scripted_prompter.h"
