@@ -13,7 +13,7 @@ std::wstring FormatHex8(uint64_t value) {
 std::wstring FormatThousands(uint64_t value, const std::wstring& separator) {
   const std::wstring digits = std::to_wstring(value);
   std::wstring out;
-  for (size_t i = 0; i < digits.size(); ++i) {
+  for (std::size_t i = 0; i < digits.size(); ++i) {
     if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
     out += digits[i];
   }

@@ -3,7 +3,7 @@
 namespace logic {
 
 int PriorityChoiceOf(uint32_t priorityClass) {
-  for (size_t i = 0; i < kPriorityChoices.size(); ++i)
+  for (std::size_t i = 0; i < kPriorityChoices.size(); ++i)
     if (kPriorityChoices[i].priorityClass == priorityClass) return static_cast<int>(i);
   return kNormalChoice;
 }

@@ -1,6 +1,7 @@
 // The priority dialog's four choices and the priority classes they stand for.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace logic {

@@ -34,7 +34,7 @@ class SuspendStates {
   // Forgets every process whose PID is not running any more and every older process that had
   // one of the running PIDs before.
   void ForgetEnded(const std::vector<ProcessKey>& running);
-  size_t Size() const { return states_.size(); }
+  std::size_t Size() const { return states_.size(); }
 
  private:
   std::map<ProcessKey, SuspendState> states_;
