@@ -69,7 +69,7 @@ void Win32ShellExec::ShowMessage(HWND owner, const std::wstring& text, const std
   ::MessageBoxW(owner, text.c_str(), caption.c_str(), flags);
 }
 
-std::wstring Win32ShellExec::SpecialFolder(int csidl) { return RealShellApi().SpecialFolderPath(csidl).value_or(L""); }
+std::wstring Win32ShellExec::SpecialFolder(int csidl) { return shellInfo_.SpecialFolderPath(csidl).value_or(L""); }
 
 std::wstring Win32ShellExec::WindowsDirectory() {
   wchar_t path[MAX_PATH] = {};

@@ -50,9 +50,12 @@ class ShellExecApi {
   virtual std::wstring WindowsDirectory() = 0;
 };
 
-// The real shell.
+class ShellApi;
+
+// The real shell. Special folders are read through the shell-information area it is given.
 class Win32ShellExec final : public ShellExecApi {
  public:
+  explicit Win32ShellExec(ShellApi& shellInfo) : shellInfo_(shellInfo) {}
   intptr_t Execute(HWND owner, const std::wstring& verb, const std::wstring& file, const std::wstring& parameters,
                    const std::wstring& directory, int show) override;
   ShellExecOutcome ExecuteEx(const ShellExecRecord& record) override;
@@ -61,6 +64,9 @@ class Win32ShellExec final : public ShellExecApi {
   void ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, unsigned flags) override;
   std::wstring SpecialFolder(int csidl) override;
   std::wstring WindowsDirectory() override;
+
+ private:
+  ShellApi& shellInfo_;
 };
 
 // "a|b|c|d" → "a\0b\0c\0d\0\0", the form the file dialogs read.

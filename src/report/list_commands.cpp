@@ -19,8 +19,12 @@ void CopyFocusedList(HWND focus) {
 
 void SaveFocusedList(HWND focus, HWND owner) {
   if (!IsReportList(focus)) return;
-  const bool processList = ui::ControlName(focus) == L"ProcessListView";
-  SaveListToFile(ui::ListViewAdapter(focus), processList ? L"Vantorel process list" : L"", owner);
+  SaveFocusedList(ui::ListViewAdapter(focus), owner);
+}
+
+void SaveFocusedList(const ReportList& list, HWND owner) {
+  const bool processList = list.Name() == L"ProcessListView";
+  SaveListToFile(list, processList ? L"Vantorel process list" : L"", owner);
 }
 
 void SaveListAs(HWND list, const wchar_t* suggestedName, HWND owner) {

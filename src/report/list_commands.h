@@ -4,6 +4,8 @@
 
 namespace report {
 
+class ReportList;
+
 // True when the window is a list control (the copy and save commands are enabled exactly then).
 bool IsReportList(HWND hwnd);
 // True when the window is a list control that allows multi-row selection.
@@ -14,6 +16,8 @@ void CopyFocusedList(HWND focus);
 // Save: asks for a text file and writes the focused list there; the process list suggests
 // "Vantorel process list", other lists nothing. Does nothing for other windows.
 void SaveFocusedList(HWND focus, HWND owner);
+// The same for the list a page says has the focus (a control's adapter or an owner-data list).
+void SaveFocusedList(const ReportList& list, HWND owner);
 // Save from an inspection window: the suggested name is given (the window's caption).
 void SaveListAs(HWND list, const wchar_t* suggestedName, HWND owner);
 // Select all: every row of a multi-select list, without per-row selection events.
