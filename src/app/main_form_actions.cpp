@@ -5,6 +5,7 @@
 #include "app/about_form.h"
 #include "app/command_ids.h"
 #include "app/main_form.h"
+#include "platform/services.h"
 #include "report/global_module.h"
 #include "report/list_commands.h"
 #include "report/list_text.h"
@@ -69,7 +70,7 @@ void TMainForm::CreateActions() {
   auto& save = actions_.Add(kSaveToFile1, L"SaveToFile1", L"另存为", L"保存到文本文件", ctrl('S'));
   save.onUpdate = [this](ui::Action& a) { a.SetEnabled(FocusedList() != nullptr); };
   save.onExecute = [this] {
-    if (report::ReportList* list = FocusedList()) report::SaveFocusedList(*list, hwnd());
+    if (report::ReportList* list = FocusedList()) report::SaveFocusedList(services_.shell, *list, hwnd());
   };
   actions_.Add(kFileProperties1, L"FileProperties1", L"文件属性", L"文件属性", Shortcut{FALT, VK_RETURN});
   actions_.Add(kChangePriority1, L"ChangePriority1", L"更改进程优先级", L"更改进程优先级", ctrl('P'));

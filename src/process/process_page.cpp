@@ -202,7 +202,7 @@ bool ProcessPage::OnCommand(int id) {
       launch::LookUpWiki(shell, list_, ProcessRowText(kProcessNameColumn, LVNI_SELECTED));
       return true;
     case kHtmlReport1:
-      report::HtmlReport(Context().owner, list_);
+      report::HtmlReport(shell, Context().owner, list_);
       return true;
     case kRestartProcess1:
     case kSuspend1:

@@ -7,6 +7,10 @@
 
 #include "report/report_list.h"
 
+namespace platform {
+class ShellExecApi;
+}
+
 namespace report {
 
 // < > & and " as character references, so a process name or window title stays text in the
@@ -25,6 +29,6 @@ bool WriteHtmlReport(const ReportList& list, const std::wstring& path, bool cent
 
 // The "保存报告" command: asks for an .html file and writes the report there; cancel or failure
 // shows nothing.
-void RunHtmlReportCommand(HWND owner, const ReportList& list);
+void RunHtmlReportCommand(platform::ShellExecApi& dialogs, HWND owner, const ReportList& list);
 
 }  // namespace report

@@ -17,19 +17,19 @@ void CopyFocusedList(HWND focus) {
   CopyListToClipboard(ui::ListViewAdapter(focus), focus);
 }
 
-void SaveFocusedList(HWND focus, HWND owner) {
+void SaveFocusedList(platform::ShellExecApi& dialogs, HWND focus, HWND owner) {
   if (!IsReportList(focus)) return;
-  SaveFocusedList(ui::ListViewAdapter(focus), owner);
+  SaveFocusedList(dialogs, ui::ListViewAdapter(focus), owner);
 }
 
-void SaveFocusedList(const ReportList& list, HWND owner) {
+void SaveFocusedList(platform::ShellExecApi& dialogs, const ReportList& list, HWND owner) {
   const bool processList = list.Name() == L"ProcessListView";
-  SaveListToFile(list, processList ? L"Vantorel process list" : L"", owner);
+  SaveListToFile(dialogs, list, processList ? L"Vantorel process list" : L"", owner);
 }
 
-void SaveListAs(HWND list, const wchar_t* suggestedName, HWND owner) {
+void SaveListAs(platform::ShellExecApi& dialogs, HWND list, const wchar_t* suggestedName, HWND owner) {
   if (!IsReportList(list)) return;
-  SaveListToFile(ui::ListViewAdapter(list), suggestedName ? suggestedName : L"", owner);
+  SaveListToFile(dialogs, ui::ListViewAdapter(list), suggestedName ? suggestedName : L"", owner);
 }
 
 void SelectAllInList(HWND list) {
@@ -48,6 +48,8 @@ void SortBySharedRule(HWND list, int column) {
   SortBySharedRule(adapter, column);
 }
 
-void HtmlReport(HWND owner, HWND list) { RunHtmlReportCommand(owner, ui::ListViewAdapter(list)); }
+void HtmlReport(platform::ShellExecApi& dialogs, HWND owner, HWND list) {
+  RunHtmlReportCommand(dialogs, owner, ui::ListViewAdapter(list));
+}
 
 }  // namespace report

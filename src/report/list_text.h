@@ -8,6 +8,10 @@
 
 #include "report/report_list.h"
 
+namespace platform {
+class ShellExecApi;
+}
+
 namespace report {
 
 // Removes leading and trailing characters at or below the blank (control characters included).
@@ -38,6 +42,7 @@ std::wstring RemoveLastExtension(const std::wstring& name);
 
 // Asks for a file with the shared text save dialog (suggesting `suggestedName` without its
 // extension) and writes the list there as for the clipboard. Cancel does nothing.
-void SaveListToFile(const ReportList& list, const std::wstring& suggestedName, HWND owner = nullptr);
+void SaveListToFile(platform::ShellExecApi& dialogs, const ReportList& list, const std::wstring& suggestedName,
+                    HWND owner = nullptr);
 
 }  // namespace report
