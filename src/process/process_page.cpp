@@ -86,7 +86,8 @@ void ProcessPage::BindActions() {
   BindAction(kChangePriority1, onRow);
   BindAction(kDumpHeap1, onRow);
   BindAction(kDumpMemory1, onRow);
-  BindAction(kFileProperties1, [this](ui::Action& a) { FileProperties1Update(a); }, [this] { FileProperties1Click(); });
+  BindAction(
+      kFileProperties1, [this](ui::Action& a) { FileProperties1Update(a); }, [this] { FileProperties1Click(); });
   BindAction(kRefresh1, {}, [this] { RefreshProcessList(true); });
 }
 
@@ -101,8 +102,7 @@ bool ProcessPage::RefreshBusy() const { return controller_ && controller_->Refre
 int ProcessPage::FindProcessRow(uint32_t pid) const { return controller_ ? controller_->FindRow(pid) : -1; }
 
 void ProcessPage::RefreshTimerTick() {
-  if (controller_)
-    controller_->RefreshTimerTick(::IsWindowEnabled(Context().owner) != FALSE, ui::Terminating());
+  if (controller_) controller_->RefreshTimerTick(::IsWindowEnabled(Context().owner) != FALSE, ui::Terminating());
 }
 
 void ProcessPage::Timer2Timer() {

@@ -59,14 +59,14 @@ struct PageContext {
   StatusBar& statusBar;
   TimerService& timers;
   BusyMark& busy;
-  ActionList& actions;  // the frame's global actions (shortcuts, options such as the sound)
+  ActionList& actions;   // the frame's global actions (shortcuts, options such as the sound)
   HWND owner = nullptr;  // the main window: owner of message boxes, dialogs and popup menus
 };
 
 // Which parts of the bottom panel a page shows while it is active.
 enum class PanelMode {
-  Hidden,   // the whole panel is hidden
-  Shown,    // the panel is shown; the page writes its icon and labels
+  Hidden,  // the whole panel is hidden
+  Shown,   // the panel is shown; the page writes its icon and labels
 };
 
 class Page {

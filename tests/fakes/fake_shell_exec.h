@@ -42,7 +42,7 @@ class FakeShellExec final : public platform::ShellExecApi {
   // The open and save dialogs' answers in turn: a path, or nothing for cancel; an empty queue
   // cancels too.
   std::deque<std::optional<std::wstring>> dialogAnswers;
-  std::wstring programFiles = L"C:\\Program Files";       // empty: the folder look-up fails
+  std::wstring programFiles = L"C:\\Program Files";  // empty: the folder look-up fails
   std::wstring windowsDirectory = L"C:\\windows";
   std::vector<int> specialFoldersAsked;
 

@@ -50,7 +50,8 @@ class ProcessPageTest : public testing::Test {
     actions.Add(kTerminate1, L"Terminate1", L"终止进程", L"终止进程", ui::Shortcut{FCONTROL, 'T'});
     actions.Add(kRefresh1, L"Refresh1", L"刷新", L"刷新", ui::Shortcut{0, VK_F5});
     actions.Add(kFileProperties1, L"FileProperties1", L"文件属性", L"文件属性", ui::Shortcut{FALT, VK_RETURN});
-    actions.Add(kChangePriority1, L"ChangePriority1", L"更改进程优先级", L"更改进程优先级", ui::Shortcut{FCONTROL, 'P'});
+    actions.Add(kChangePriority1, L"ChangePriority1", L"更改进程优先级", L"更改进程优先级",
+                ui::Shortcut{FCONTROL, 'P'});
     actions.Add(kCopy1, L"Copy1", L"复制", L"复制到剪贴板", ui::Shortcut{FCONTROL, 'C'});
     actions.Add(kSaveToFile1, L"SaveToFile1", L"另存为", L"保存到文本文件", ui::Shortcut{FCONTROL, 'S'});
     actions.Add(kDumpHeap1, L"DumpHeap1", L"堆列表", L"堆列表", ui::Shortcut{FCONTROL, 'H'});
@@ -220,7 +221,8 @@ TEST_F(ProcessPageTest, ColumnClickSortsAndTheRefreshStillFindsEveryRow) {
 }
 
 TEST_F(ProcessPageTest, InfoTipsOnlyWhileTheOptionIsOn) {
-  host.fake.processes.shell.AddProgram(L"C:\\apps\\alpha.exe", {{L"FileVersion", L"1.0"}, {L"FileDescription", L"Alpha"}});
+  host.fake.processes.shell.AddProgram(L"C:\\apps\\alpha.exe",
+                                       {{L"FileVersion", L"1.0"}, {L"FileDescription", L"Alpha"}});
   auto tip = [&] {
     wchar_t text[128] = L"untouched";
     NMLVGETINFOTIPW info{};
