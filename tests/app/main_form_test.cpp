@@ -13,6 +13,7 @@
 #include "app/command_ids.h"
 #include "fakes/fake_services.h"
 #include "process/process_page.h"
+#include "support/menu_texts.h"
 #include "ui/app.h"
 #include "ui/controls.h"
 #include "ui/guard.h"
@@ -22,20 +23,7 @@ namespace {
 using app::Tab;
 using app::TMainForm;
 
-std::vector<std::wstring> MenuTexts(HMENU menu) {
-  std::vector<std::wstring> texts;
-  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-    wchar_t text[256] = L"";
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_FTYPE | MIIM_STRING;
-    info.dwTypeData = text;
-    info.cch = 256;
-    ::GetMenuItemInfoW(menu, i, TRUE, &info);
-    texts.push_back(info.fType & MFT_SEPARATOR ? L"-" : text);
-  }
-  return texts;
-}
+using testing_support::MenuTexts;
 
 std::wstring ItemText(HWND list, int row, int column) {
   wchar_t text[512] = L"";

@@ -12,6 +12,7 @@
 
 #include "process/process_record.h"
 #include "report/report_list.h"
+#include "support/menu_texts.h"
 #include "support/page_host.h"
 #include "ui/action.h"
 #include "ui/command_ids.h"
@@ -21,20 +22,7 @@ namespace {
 
 using namespace ui::ids;
 
-std::vector<std::wstring> MenuTexts(HMENU menu) {
-  std::vector<std::wstring> texts;
-  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-    wchar_t text[256] = L"";
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_FTYPE | MIIM_STRING;
-    info.dwTypeData = text;
-    info.cch = 256;
-    ::GetMenuItemInfoW(menu, i, TRUE, &info);
-    texts.push_back(info.fType & MFT_SEPARATOR ? L"-" : text);
-  }
-  return texts;
-}
+using testing_support::MenuTexts;
 
 std::wstring ItemText(HWND list, int row, int column) {
   wchar_t text[512] = L"";
