@@ -13,11 +13,13 @@
 #include "app/single_instance.h"
 #include "errors/exception_dialog.h"
 #include "launch/run_dialog.h"
+#include "platform/file_api.h"
 #include "platform/process_api.h"
 #include "platform/services.h"
 #include "platform/shell_api.h"
 #include "platform/shell_exec.h"
 #include "platform/system_api.h"
+#include "process/process_page.h"
 #include "process/properties_form.h"
 #include "report/global_module.h"
 #include "ui/app.h"
@@ -28,7 +30,7 @@ namespace {
 
 // The windows of one run, in creation order; destroyed in reverse.
 struct Windows {
-  explicit Windows(platform::Services& services) : main(services) {}
+  explicit Windows(platform::Services& services) : main(services), properties(services.processes) {}
   TMainForm main;
   process::TForm1 properties;
   TAboutForm about;
@@ -76,7 +78,8 @@ int RunApplication(int showCommand) {
     // The one set of services of the run: every window and page gets these references.
     platform::ShellApi& shellInfo = platform::RealShellApi();
     platform::Win32ShellExec shell(shellInfo);
-    platform::Services services{platform::RealProcessApi(), shellInfo, shell, platform::RealSystemApi()};
+    platform::Services services{platform::RealProcessApi(), shellInfo, shell, platform::RealSystemApi(),
+                                platform::RealFileApi()};
     Windows windows(services);
     windows.runForm = std::make_unique<launch::TRunFrm>(services.shell);
     windows.main.SetRunForm(windows.runForm.get());
@@ -86,6 +89,9 @@ int RunApplication(int showCommand) {
     // Without a main window nothing would ever end the message loop.
     if (!windows.main.hwnd()) return;
     windows.properties.Create(windows.main.hwnd());
+    // A double-click on a process row opens it; its buttons act on the process list.
+    if (auto* processes = dynamic_cast<process::ProcessPage*>(windows.main.PageAt(Tab::Processes)))
+      processes->SetPropertiesForm(&windows.properties);
     windows.about.Create(windows.main.hwnd());
     windows.runForm->Create(windows.main.hwnd());
     started = true;

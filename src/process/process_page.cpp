@@ -5,9 +5,12 @@
 #include "launch/shell_handoffs.h"
 #include "platform/services.h"
 #include "process/process_facts.h"
+#include "process/process_list_actions.h"
 #include "process/process_list_source.h"
 #include "process/process_list_view.h"
 #include "logic/process_record.h"
+#include "process/prompter.h"
+#include "process/properties_form.h"
 #include "report/global_module.h"
 #include "report/list_commands.h"
 #include "ui/action.h"
@@ -25,7 +28,8 @@ using namespace ui::ids;
 ProcessPage::ProcessPage(ui::PageContext& context) : Page(context, L"TabSheet1") {}
 
 ProcessPage::~ProcessPage() {
-  // The controller refers to the rows and source: it goes first.
+  // The actions refer to the list and the controller; the controller to the rows and source.
+  actions_.reset();
   controller_.reset();
 }
 
@@ -40,6 +44,15 @@ void ProcessPage::CreateControls() {
   rows_ = std::make_unique<ListViewProcessRows>(list_);
   ProcessListHost& host = *this;
   controller_ = std::make_unique<ProcessListController>(*source_, *rows_, host, Context().busy.busy);
+  platform::Services& services = Context().services;
+  actions_ = std::make_unique<ProcessListActions>(
+      ProcessListActions::Dependencies{services.processes, services.files, services.shell, RealPrompter(),
+                                       Context().panel},
+      list_, Context().owner, [this] { RefreshProcessList(false); },
+      [this](int row) {
+        rows_->DeleteRow(row);
+        controller_->RowsReordered();
+      });
   CreatePopupMenu();
   BindActions();
   OnOptionsChanged();
@@ -80,10 +93,20 @@ void ProcessPage::CreatePopupMenu() {
   popup_.reset(ui::BuildMenu(popup, Context().actions, true));
 }
 
+void ProcessPage::SetPropertiesForm(TForm1* form) {
+  if (form) {
+    form->checkImageBase = [this] {
+      const ui::Action* check = Context().actions.Find(kCheckImageBase1);
+      return check && check->Checked();
+    };
+  }
+  if (actions_) actions_->SetPropertiesForm(form);
+}
+
 void ProcessPage::BindActions() {
   auto onRow = [this](ui::Action& a) { Terminate1Update(a); };
-  BindAction(kTerminate1, onRow);
-  BindAction(kChangePriority1, onRow);
+  BindAction(kTerminate1, onRow, [this] { actions_->Terminate1Execute(); });
+  BindAction(kChangePriority1, onRow, [this] { actions_->ChangePriority1Execute(); });
   BindAction(kDumpHeap1, onRow);
   BindAction(kDumpMemory1, onRow);
   BindAction(
@@ -155,13 +178,10 @@ void ProcessPage::OnOptionsChanged() {
 
 // ---- Actions on the focused row ----
 
-void ProcessPage::Terminate1Update(ui::Action& action) {
-  action.SetEnabled(list_ && ::GetFocus() == list_ && ListView_GetNextItem(list_, -1, LVNI_FOCUSED) >= 0);
-}
+void ProcessPage::Terminate1Update(ui::Action& action) { action.SetEnabled(actions_ && actions_->Terminate1Enabled()); }
 
 void ProcessPage::FileProperties1Update(ui::Action& action) {
-  HWND focus = ::GetFocus();
-  action.SetEnabled(focus && (focus == list_ || focus == Context().panel.ModulesListView()));
+  action.SetEnabled(actions_ && actions_->FileProperties1Enabled(Context().panel.ModulesListView()));
 }
 
 void ProcessPage::FileProperties1Click() {
@@ -193,7 +213,7 @@ bool ProcessPage::OnCommand(int id) {
       launch::OpenContainingFolder(shell, list_, ProcessRowText(kProcessPathColumn, LVNI_SELECTED));
       return true;
     case kScanFile1:
-      launch::SendToUploader(shell, list_, ProcessRowText(kProcessPathColumn, LVNI_FOCUSED));
+      actions_->ScanFile1Click();
       return true;
     case kLookupFileInfo1:
       launch::SearchWeb(shell, list_, ProcessRowText(kProcessNameColumn, LVNI_SELECTED));
@@ -205,12 +225,17 @@ bool ProcessPage::OnCommand(int id) {
       report::HtmlReport(shell, Context().owner, list_);
       return true;
     case kRestartProcess1:
+      actions_->RestartProcess1Click();
+      return true;
     case kSuspend1:
+      actions_->Suspend1Click();
+      return true;
     case kDelete1:
-      // Restart, suspend and delete of a process arrive with the process actions.
+      actions_->Delete1Click();
       return true;
   }
-  return false;
+  // The bottom panel's link buttons.
+  return actions_->OnPanelCommand(id);
 }
 
 // ---- Notifications and the popup ----
@@ -223,6 +248,21 @@ LRESULT ProcessPage::OnNotify(NMHDR* header) {
       break;
     case LVN_COLUMNCLICK:
       ProcessListViewColumnClick(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
+      break;
+    case NM_CLICK:
+      // ProcessListViewClick
+      actions_->ShowProcessDetails();
+      break;
+    case LVN_ITEMCHANGED: {
+      // ProcessListViewSelectItem: a row became selected or lost the selection.
+      const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
+      if (change->iItem >= 0 && (change->uChanged & LVIF_STATE) &&
+          ((change->uOldState ^ change->uNewState) & LVIS_SELECTED) && !ui::SelectionEventsSuppressed(list_))
+        actions_->ShowProcessDetails();
+      break;
+    }
+    case NM_DBLCLK:
+      actions_->ProcessListViewDblClick();
       break;
   }
   return 0;
@@ -256,6 +296,8 @@ void ProcessPage::ShowProcessPopup(POINT at) {
     at = POINT{r.left, r.bottom};
     ::ClientToScreen(list_, &at);
   }
+  // "暂停" / "Resume" / "Suspend" and the check mark for the process the menu opens on.
+  actions_->PreparePopup(popup_.get(), kSuspend1);
   // The frame owns the menu: its commands go through the frame's actions first, and the frame
   // brings the items in line with the actions when the menu opens.
   ::TrackPopupMenu(popup_.get(), TPM_RIGHTBUTTON, at.x, at.y, 0, Context().owner, nullptr);

@@ -21,6 +21,8 @@ namespace process {
 
 class SystemProcessSource;
 class ListViewProcessRows;
+class ProcessListActions;
+class TForm1;
 
 class ProcessPage final : public ui::Page, private ProcessListHost {
  public:
@@ -37,6 +39,10 @@ class ProcessPage final : public ui::Page, private ProcessListHost {
   bool RefreshBusy() const;
   // The first row from the top that lists pid, or -1.
   int FindProcessRow(uint32_t pid) const;
+
+  // The properties window a double-click opens (created once at start-up).
+  void SetPropertiesForm(TForm1* form);
+  ProcessListActions* Actions() const { return actions_.get(); }
 
   // Update handlers of the frame's actions bound to the focused process row.
   void Terminate1Update(ui::Action& action);
@@ -82,6 +88,7 @@ class ProcessPage final : public ui::Page, private ProcessListHost {
   std::unique_ptr<SystemProcessSource> source_;
   std::unique_ptr<ListViewProcessRows> rows_;
   std::unique_ptr<ProcessListController> controller_;
+  std::unique_ptr<ProcessListActions> actions_;
 };
 
 }  // namespace process

@@ -135,6 +135,8 @@ LRESULT BottomPanel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         if (const auto result = onNotify_(*reinterpret_cast<NMHDR*>(lp))) return *result;
       return ::SendMessageW(::GetParent(hwnd()), msg, wp, lp);
     case WM_COMMAND:
+      // A link button is clicked once per click: its double-click notice is not a second click.
+      if (HIWORD(wp) == STN_DBLCLK) return 0;
       // Link buttons and the module list report to the main window.
       return ::SendMessageW(::GetParent(hwnd()), msg, wp, lp);
   }
