@@ -5,7 +5,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 ./scripts/setup.sh
-./scripts/build.sh vantorel window_shot
+./scripts/build.sh vantorel window_shot actions_shot sleeper
 source scripts/wine-env.sh "$top/build/wine-shots"
 out="$top/build/screenshots"
 mkdir -p "$out"
@@ -28,5 +28,13 @@ shot() {
 shot about 1003 关于
 shot run 1100 运行
 shot close -1 你要做什么？
+# The process windows: the panel, the priority dialog and both tabs of the properties window
+# on their own, then the program with a selected row and its popup menu.
+timeout 90 wine "$top/build/bin/actions_shot.exe" "Z:${out//\//\\}" >>"$out/run.log" 2>&1 || echo "process windows: no pictures"
+timeout 90 wine "$top/build/bin/actions_shot.exe" "Z:${out//\//\\}" program >>"$out/run.log" 2>&1 ||
+  echo "program with a selected row: no pictures"
+for f in panel priority properties_file properties_modules program popup; do
+  [ -f "$out/$f.bmp" ] && convert "$out/$f.bmp" "$out/$f.png" && rm "$out/$f.bmp"
+done
 wineserver -k >/dev/null 2>&1 || true
 ls "$out"/*.png

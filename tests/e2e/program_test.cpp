@@ -9,9 +9,12 @@
 #include "app/command_ids.h"
 #include "platform/sleeper_child.h"
 #include "platform/unique_handle.h"
+#include "remote_list.h"
 #include "support/temp_folder.h"
 
 namespace {
+
+using e2e::RemoteList;
 
 std::wstring ProgramPath() { return testing_support::TestProgramFolder() + L"vantorel.exe"; }
 
@@ -65,53 +68,6 @@ HWND WaitForWindow(DWORD pid, const wchar_t* className, const wchar_t* title = n
   }
   return nullptr;
 }
-
-// Reads list rows of another process the way an accessibility tool does: the item record and
-// its text buffer live in the list's own process.
-class RemoteList {
- public:
-  RemoteList(HWND list, DWORD pid)
-      : list_(list), process_(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid)) {
-    if (process_) remote_ = ::VirtualAllocEx(process_.get(), nullptr, kSize, MEM_COMMIT, PAGE_READWRITE);
-  }
-  RemoteList(const RemoteList&) = delete;
-  RemoteList& operator=(const RemoteList&) = delete;
-  ~RemoteList() {
-    if (remote_) ::VirtualFreeEx(process_.get(), remote_, 0, MEM_RELEASE);
-  }
-
-  int Count() const { return static_cast<int>(::SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0)); }
-
-  std::wstring Text(int row, int column) const {
-    if (!remote_) return {};
-    auto* text = static_cast<char*>(remote_) + sizeof(LVITEMW);
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = reinterpret_cast<wchar_t*>(text);
-    item.cchTextMax = kChars;
-    SIZE_T done = 0;
-    ::WriteProcessMemory(process_.get(), remote_, &item, sizeof item, &done);
-    const auto length = ::SendMessageW(list_, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote_));
-    std::wstring result(kChars, L'\0');
-    ::ReadProcessMemory(process_.get(), text, result.data(), kChars * sizeof(wchar_t), &done);
-    result.resize(length > 0 && length < kChars ? length : 0);
-    return result;
-  }
-
-  // The row whose PID column reads pid, or -1.
-  int FindPid(DWORD pid) const {
-    for (int row = Count() - 1; row >= 0; --row)
-      if (Text(row, 3) == std::to_wstring(pid)) return row;
-    return -1;
-  }
-
- private:
-  static constexpr int kChars = 1024;
-  static constexpr SIZE_T kSize = sizeof(LVITEMW) + kChars * sizeof(wchar_t);
-  HWND list_;
-  platform::UniqueHandle process_;
-  void* remote_ = nullptr;
-};
 
 DWORD WaitForExit(HANDLE process, DWORD timeoutMs) {
   if (::WaitForSingleObject(process, timeoutMs) != WAIT_OBJECT_0) return STILL_ACTIVE;
