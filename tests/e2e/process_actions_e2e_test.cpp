@@ -11,7 +11,7 @@
 #include "platform/sleeper_child.h"
 #include "platform/unique_handle.h"
 #include "process_actions/child_process.h"
-#include "remote_list.h"
+#include "driver.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -29,38 +29,9 @@ bool Eventually(Condition condition, int timeoutMs) {
   return false;
 }
 
-struct Found {
-  DWORD pid;
-  const wchar_t* className;
-  const wchar_t* title;
-  HWND hwnd;
-};
-
-BOOL CALLBACK MatchTopLevel(HWND hwnd, LPARAM lp) {
-  auto* f = reinterpret_cast<Found*>(lp);
-  DWORD owner = 0;
-  ::GetWindowThreadProcessId(hwnd, &owner);
-  wchar_t cls[64] = L"", text[256] = L"";
-  ::GetClassNameW(hwnd, cls, 64);
-  ::GetWindowTextW(hwnd, text, 256);
-  if (owner == f->pid && ::IsWindowVisible(hwnd) && lstrcmpW(cls, f->className) == 0 &&
-      (!f->title || lstrcmpW(text, f->title) == 0)) {
-    f->hwnd = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// A visible top-level window of the process with that class (and caption, when given).
-HWND WaitForWindow(DWORD pid, const wchar_t* className, const wchar_t* title = nullptr, int timeoutMs = 10000) {
-  Found f{pid, className, title, nullptr};
-  Eventually(
-      [&] {
-        ::EnumWindows(&MatchTopLevel, reinterpret_cast<LPARAM>(&f));
-        return f.hwnd != nullptr;
-      },
-      timeoutMs);
-  return f.hwnd;
+// A shown top-level window of the process with that class (and caption, when given).
+HWND WaitForShown(DWORD pid, const wchar_t* className, const wchar_t* title = nullptr) {
+  return e2e::WaitForWindow(pid, className, title, 10000, true);
 }
 
 BOOL CALLBACK MatchProcessList(HWND hwnd, LPARAM lp) {
@@ -143,7 +114,7 @@ class ActionsE2e : public testing::Test {
     ::CloseHandle(pi.hThread);
     program_.reset(pi.hProcess);
     pid_ = pi.dwProcessId;
-    main_ = WaitForWindow(pid_, L"Vantorel.TMainForm");
+    main_ = WaitForShown(pid_, L"Vantorel.TMainForm");
     ASSERT_NE(main_, nullptr);
     ASSERT_TRUE(Eventually([&] { return FindProcessList(main_) != nullptr; }, 10000));
     list_ = std::make_unique<RemoteList>(FindProcessList(main_), pid_);
@@ -195,7 +166,7 @@ TEST_F(ActionsE2e, CtrlTAskedNoKeepsTheChildYesEndsItAndItsRowGoes) {
   ASSERT_TRUE(child.ready());
   ASSERT_GE(SelectRowOf(child.pid()), 0);
   Keys({VK_CONTROL}, 'T');
-  HWND question = WaitForWindow(pid_, L"#32770", L"Vantorel");
+  HWND question = WaitForShown(pid_, L"#32770", L"Vantorel");
   ASSERT_NE(question, nullptr);
   Keys({}, VK_RETURN);  // "No" is the default button
   EXPECT_TRUE(Eventually([&] { return !::IsWindow(question) || !::IsWindowVisible(question); }, 3000));
@@ -203,7 +174,7 @@ TEST_F(ActionsE2e, CtrlTAskedNoKeepsTheChildYesEndsItAndItsRowGoes) {
 
   ClickRow(*list_, list_->FindPid(child.pid()));
   Keys({VK_CONTROL}, 'T');
-  question = WaitForWindow(pid_, L"#32770", L"Vantorel");
+  question = WaitForShown(pid_, L"#32770", L"Vantorel");
   ASSERT_NE(question, nullptr);
   ::PostMessageW(::GetDlgItem(question, IDYES), BM_CLICK, 0, 0);
   EXPECT_TRUE(child.WaitForExit(5000));
@@ -216,7 +187,7 @@ TEST_F(ActionsE2e, CtrlPChoosesHighAndTheChildRunsAtHighPriority) {
   ASSERT_TRUE(child.ready());
   ASSERT_GE(SelectRowOf(child.pid()), 0);
   Keys({VK_CONTROL}, 'P');
-  HWND dialog = WaitForWindow(pid_, L"#32770", L"更改进程优先级");
+  HWND dialog = WaitForShown(pid_, L"#32770", L"更改进程优先级");
   ASSERT_NE(dialog, nullptr);
   HWND high = ::FindWindowExW(dialog, nullptr, L"Button", L"高");
   ASSERT_NE(high, nullptr);
@@ -233,7 +204,7 @@ TEST_F(ActionsE2e, DoubleClickOpensThePropertiesWindowWithTheChildsFactsAndModul
   ASSERT_GE(row, 0);
   ClickRow(*list_, row, 2);
   const std::wstring caption = L"sleeper.exe Pid:" + std::to_wstring(child.pid()) + L" 文件属性";
-  HWND form = WaitForWindow(pid_, L"Vantorel.TForm1", caption.c_str());
+  HWND form = WaitForShown(pid_, L"Vantorel.TForm1", caption.c_str());
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(::GetWindowLongPtrW(form, GWL_EXSTYLE) & WS_EX_TOPMOST);
   std::vector<std::wstring> edits;
@@ -264,7 +235,7 @@ TEST_F(ActionsE2e, RestartStartsAChildFromAPathWithBlanksAndChineseAgain) {
   const int row = SelectRowOf(child.pid());
   ASSERT_GE(row, 0);
   PickFromPopup(*list_, row, 2);  // 结束进程, 重启进程
-  HWND warning = WaitForWindow(pid_, L"#32770", L"Warning");
+  HWND warning = WaitForShown(pid_, L"#32770", L"Warning");
   ASSERT_NE(warning, nullptr);
   ::PostMessageW(::GetDlgItem(warning, IDYES), BM_CLICK, 0, 0);
   ASSERT_TRUE(child.WaitForExit(5000));

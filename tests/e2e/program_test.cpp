@@ -9,12 +9,13 @@
 #include "app/command_ids.h"
 #include "platform/sleeper_child.h"
 #include "platform/unique_handle.h"
-#include "remote_list.h"
+#include "driver.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 using e2e::RemoteList;
+using e2e::WaitForWindow;
 
 std::wstring ProgramPath() { return testing_support::TestProgramFolder() + L"vantorel.exe"; }
 
@@ -35,38 +36,6 @@ Started Start(const std::wstring& path = ProgramPath()) {
     started.pid = pi.dwProcessId;
   }
   return started;
-}
-
-struct FindArgs {
-  DWORD pid;
-  const wchar_t* className;
-  const wchar_t* title;
-  HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM lp) {
-  auto* a = reinterpret_cast<FindArgs*>(lp);
-  DWORD owner = 0;
-  ::GetWindowThreadProcessId(hwnd, &owner);
-  wchar_t cls[64] = L"", text[128] = L"";
-  ::GetClassNameW(hwnd, cls, 64);
-  ::GetWindowTextW(hwnd, text, 128);
-  if (owner == a->pid && lstrcmpW(cls, a->className) == 0 && (!a->title || lstrcmpW(text, a->title) == 0)) {
-    a->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// The first top-level window of the process with that class (and caption, when given).
-HWND WaitForWindow(DWORD pid, const wchar_t* className, const wchar_t* title = nullptr, int timeoutMs = 10000) {
-  for (int waited = 0; waited < timeoutMs; waited += 50) {
-    FindArgs args{pid, className, title, nullptr};
-    ::EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&args));
-    if (args.found) return args.found;
-    ::Sleep(50);
-  }
-  return nullptr;
 }
 
 DWORD WaitForExit(HANDLE process, DWORD timeoutMs) {

@@ -1,5 +1,6 @@
-// Reads the rows of a list view in another process the way an accessibility tool does: the
-// item record and its text buffer live in the list's own process.
+// Drives the program from outside: finds its top-level windows, and reads the rows of its list
+// views the way an accessibility tool does (the item record and its text buffer live in the
+// list's own process).
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
@@ -9,6 +10,42 @@
 #include "platform/unique_handle.h"
 
 namespace e2e {
+
+struct FindArgs {
+  DWORD pid;
+  const wchar_t* className;
+  const wchar_t* title;
+  bool visibleOnly;
+  HWND found;
+};
+
+inline BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM lp) {
+  auto* a = reinterpret_cast<FindArgs*>(lp);
+  DWORD owner = 0;
+  ::GetWindowThreadProcessId(hwnd, &owner);
+  wchar_t cls[64] = L"", text[256] = L"";
+  ::GetClassNameW(hwnd, cls, 64);
+  ::GetWindowTextW(hwnd, text, 256);
+  if (owner == a->pid && (!a->visibleOnly || ::IsWindowVisible(hwnd)) && lstrcmpW(cls, a->className) == 0 &&
+      (!a->title || lstrcmpW(text, a->title) == 0)) {
+    a->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The first top-level window of the process with that class (and caption, when given; shown,
+// when visibleOnly), waiting up to timeoutMs for it.
+inline HWND WaitForWindow(DWORD pid, const wchar_t* className, const wchar_t* title = nullptr, int timeoutMs = 10000,
+                          bool visibleOnly = false) {
+  for (int waited = 0; waited < timeoutMs; waited += 50) {
+    FindArgs args{pid, className, title, visibleOnly, nullptr};
+    ::EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&args));
+    if (args.found) return args.found;
+    ::Sleep(50);
+  }
+  return nullptr;
+}
 
 class RemoteList {
  public:
