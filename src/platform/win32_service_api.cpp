@@ -1,0 +1,130 @@
+// The service control manager of the running system: thin wrappers over advapi32.
+#include <windows.h>
+
+#include <cwchar>
+#include <vector>
+
+#include "platform/service_api.h"
+#include "platform/unique_handle.h"
+
+namespace platform {
+namespace {
+
+// What one enumeration call is given first; more entries are fetched with the resume handle.
+constexpr DWORD kEnumerationBufferBytes = 36000;
+// Each call returns at least one entry or asks for a larger buffer, so this many calls are
+// far more than any manager needs; it only keeps a misbehaving manager from looping forever.
+constexpr int kMaxEnumerationCalls = 100000;
+
+std::wstring TextOf(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
+
+ServiceStatus StatusOf(const SERVICE_STATUS& s) {
+  return ServiceStatus{s.dwServiceType,   s.dwCurrentState,            s.dwControlsAccepted, s.dwWin32ExitCode,
+                       s.dwServiceSpecificExitCode, s.dwCheckPoint, s.dwWaitHint};
+}
+
+class Win32OpenedService final : public OpenedService {
+ public:
+  explicit Win32OpenedService(UniqueScHandle handle) : handle_(std::move(handle)) {}
+
+  std::optional<ServiceConfig> QueryConfig() override {
+    // The first call tells the size the configuration and its texts need.
+    DWORD needed = 0;
+    if (::QueryServiceConfigW(handle_.get(), nullptr, 0, &needed) || ::GetLastError() != ERROR_INSUFFICIENT_BUFFER ||
+        needed == 0)
+      return std::nullopt;
+    std::vector<uint64_t> buffer((needed + sizeof(uint64_t) - 1) / sizeof(uint64_t));
+    auto* config = reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buffer.data());
+    if (!::QueryServiceConfigW(handle_.get(), config, needed, &needed)) return std::nullopt;
+    return ServiceConfig{config->dwServiceType,           config->dwStartType,
+                         config->dwErrorControl,          TextOf(config->lpBinaryPathName),
+                         TextOf(config->lpLoadOrderGroup), TextOf(config->lpServiceStartName),
+                         TextOf(config->lpDisplayName)};
+  }
+
+  std::optional<ServiceStatus> QueryStatus() override {
+    SERVICE_STATUS status{};
+    if (!::QueryServiceStatus(handle_.get(), &status)) return std::nullopt;
+    return StatusOf(status);
+  }
+
+  bool Start() override { return ::StartServiceW(handle_.get(), 0, nullptr) != FALSE; }
+
+  bool Control(uint32_t control) override {
+    SERVICE_STATUS status{};
+    return ::ControlService(handle_.get(), control, &status) != FALSE;
+  }
+
+  bool ChangeStartType(uint32_t startType) override {
+    return ::ChangeServiceConfigW(handle_.get(), SERVICE_NO_CHANGE, startType, SERVICE_NO_CHANGE, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr, nullptr, nullptr) != FALSE;
+  }
+
+  bool Delete() override { return ::DeleteService(handle_.get()) != FALSE; }
+
+ private:
+  UniqueScHandle handle_;
+};
+
+class Win32ServiceManager final : public ServiceManager {
+ public:
+  explicit Win32ServiceManager(UniqueScHandle handle) : handle_(std::move(handle)) {}
+
+  std::optional<std::vector<ServiceEntry>> Enumerate(uint32_t serviceType, uint32_t serviceState) override {
+    std::vector<ServiceEntry> entries;
+    DWORD resume = 0;
+    DWORD bytes = kEnumerationBufferBytes;
+    std::vector<uint64_t> buffer;
+    for (int call = 0; call < kMaxEnumerationCalls; ++call) {
+      buffer.assign((bytes + sizeof(uint64_t) - 1) / sizeof(uint64_t), 0);
+      auto* array = reinterpret_cast<ENUM_SERVICE_STATUSW*>(buffer.data());
+      DWORD needed = 0, returned = 0;
+      const BOOL done = ::EnumServicesStatusW(handle_.get(), serviceType, serviceState, array, bytes, &needed,
+                                              &returned, &resume);
+      if (!done && ::GetLastError() != ERROR_MORE_DATA) {
+        if (call == 0) return std::nullopt;
+        break;
+      }
+      for (DWORD i = 0; i < returned; ++i)
+        entries.push_back({TextOf(array[i].lpServiceName), TextOf(array[i].lpDisplayName),
+                           StatusOf(array[i].ServiceStatus)});
+      if (done) break;
+      // More entries wait behind the resume handle. When not even one fitted, the buffer
+      // grows to the size the manager asks for; a manager that asks for no more stops here.
+      if (returned == 0) {
+        if (needed <= bytes) break;
+        bytes = needed;
+      }
+    }
+    return entries;
+  }
+
+  std::unique_ptr<OpenedService> Open(const std::wstring& name, uint32_t access) override {
+    UniqueScHandle service(::OpenServiceW(handle_.get(), name.c_str(), access));
+    if (!service) return nullptr;
+    return std::make_unique<Win32OpenedService>(std::move(service));
+  }
+
+ private:
+  UniqueScHandle handle_;
+};
+
+class Win32ServiceApi final : public ServiceApi {
+ public:
+  std::unique_ptr<ServiceManager> OpenManager(uint32_t access) override {
+    UniqueScHandle manager(::OpenSCManagerW(nullptr, nullptr, access));
+    if (!manager) return nullptr;
+    return std::make_unique<Win32ServiceManager>(std::move(manager));
+  }
+  void Sleep(uint32_t milliseconds) override { ::Sleep(milliseconds); }
+  uint64_t TickCount() override { return ::GetTickCount64(); }
+};
+
+}  // namespace
+
+ServiceApi& RealServiceApi() {
+  static Win32ServiceApi api;
+  return api;
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+// The file a driver row stands for.
+#include "logic/service_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cwctype>
+
+namespace {
+
+void AsciiLower(std::wstring& text) {
+  for (auto& c : text) c = static_cast<wchar_t>(std::towlower(c));
+}
+
+TEST(DriverFilePathTest, RulesOfTheDriverPath) {
+  const struct {
+    const wchar_t* imagePath;
+    const wchar_t* file;
+  } cases[] = {
+      {L"\\SystemRoot\\System32\\drivers\\x.sys", L"C:\\WINDOWS\\system32\\drivers\\x.sys"},
+      {L"System32\\DRIVERS\\x.SYS", L"C:\\WINDOWS\\system32\\drivers\\x.sys"},
+      // One character after ".sys" is kept before the trim: a blank goes, anything else stays.
+      {L"System32\\drivers\\x.sys -arg", L"C:\\WINDOWS\\system32\\drivers\\x.sys"},
+      {L"System32\\drivers\\x.sysz more", L"C:\\WINDOWS\\system32\\drivers\\x.sysz"},
+      // "\SystemRoot\" is removed in exact case only.
+      {L"\\systemroot\\x.sys", L"C:\\WINDOWS\\\\systemroot\\x.sys"},
+      // Without ".sys" the first four characters remain.
+      {L"abcdefgh", L"C:\\WINDOWS\\abcd"},
+      {L"", L"C:\\WINDOWS\\"},
+      {L"  drv.sys  ", L"C:\\WINDOWS\\drv.sys"},
+      // A removal that joins a new occurrence removes that one too.
+      {L"\\System\\SystemRoot\\Root\\x.sys", L"C:\\WINDOWS\\x.sys"},
+      // Full paths are not placed under the Windows folder.
+      {L"C:\\windows\\system32\\drivers\\mountmgr.sys", L"c:\\windows\\system32\\drivers\\mountmgr.sys"},
+      {L"\\??\\D:\\Tools\\Probe.sys", L"d:\\tools\\probe.sys"},
+      {L"\\\\server\\share\\x.sys", L"\\\\server\\share\\x.sys"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(sysconfig::DriverFilePath(c.imagePath, L"C:\\WINDOWS", AsciiLower), c.file) << c.imagePath;
+}
+
+TEST(DriverFilePathTest, LowerCasesWithTheRuleItIsGiven) {
+  std::wstring seen;
+  auto rule = [&seen](std::wstring& text) {
+    seen = text;
+    AsciiLower(text);
+  };
+  EXPECT_EQ(sysconfig::DriverFilePath(L"\\SystemRoot\\Sys\\Q.SYS", L"W", rule), L"W\\sys\\q.sys");
+  EXPECT_EQ(seen, L"Sys\\Q.SYS") << "the rule sees the text after the removal";
+}
+
+}  // namespace
