@@ -13,7 +13,8 @@ bool IsAbsolute(std::wstring_view path) {
 
 }  // namespace
 
-std::wstring DriverFilePath(std::wstring_view imagePath, std::wstring_view windowsFolder, const LowerCaseRule& toLower) {
+std::wstring DriverFilePath(std::wstring_view imagePath, std::wstring_view windowsFolder,
+                            const LowerCaseRule& toLower) {
   constexpr std::wstring_view kSystemRoot = L"\\SystemRoot\\";
   std::wstring path(imagePath);
   // Searched again from the start after each removal: the removal can join a new occurrence.

@@ -23,7 +23,7 @@ inline constexpr uint32_t kServiceStop = 0x0020;
 inline constexpr uint32_t kServiceDelete = 0x10000;
 inline constexpr uint32_t kServiceAllAccess = 0xF01FF;
 
-inline constexpr uint32_t kServiceStateAll = 3;    // active and inactive entries
+inline constexpr uint32_t kServiceStateAll = 3;     // active and inactive entries
 inline constexpr uint32_t kServiceControlStop = 1;  // ControlService's stop request
 inline constexpr uint32_t kServiceDisabled = 4;     // the start type of a disabled service
 inline constexpr uint32_t kServiceDemandStart = 3;

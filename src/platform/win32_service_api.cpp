@@ -1,6 +1,7 @@
 // The service control manager of the running system: thin wrappers over advapi32.
 #include <windows.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <vector>
 
@@ -12,15 +13,17 @@ namespace {
 
 // What one enumeration call is given first; more entries are fetched with the resume handle.
 constexpr DWORD kEnumerationBufferBytes = 36000;
-// Each call returns at least one entry or asks for a larger buffer, so this many calls are
-// far more than any manager needs; it only keeps a misbehaving manager from looping forever.
-constexpr int kMaxEnumerationCalls = 100000;
+// Bounds that only keep a misbehaving manager from looping forever: a paging manager returns
+// hundreds of entries per call, one that does not page needs two calls.
+constexpr int kMaxEnumerationCalls = 1000;
+constexpr DWORD kMaxEnumerationBufferBytes = 64 * 1024 * 1024;
 
 std::wstring TextOf(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
 
 ServiceStatus StatusOf(const SERVICE_STATUS& s) {
-  return ServiceStatus{s.dwServiceType,   s.dwCurrentState,            s.dwControlsAccepted, s.dwWin32ExitCode,
-                       s.dwServiceSpecificExitCode, s.dwCheckPoint, s.dwWaitHint};
+  return ServiceStatus{
+      s.dwServiceType, s.dwCurrentState, s.dwControlsAccepted, s.dwWin32ExitCode, s.dwServiceSpecificExitCode,
+      s.dwCheckPoint,  s.dwWaitHint};
 }
 
 class Win32OpenedService final : public OpenedService {
@@ -36,9 +39,12 @@ class Win32OpenedService final : public OpenedService {
     std::vector<uint64_t> buffer((needed + sizeof(uint64_t) - 1) / sizeof(uint64_t));
     auto* config = reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buffer.data());
     if (!::QueryServiceConfigW(handle_.get(), config, needed, &needed)) return std::nullopt;
-    return ServiceConfig{config->dwServiceType,           config->dwStartType,
-                         config->dwErrorControl,          TextOf(config->lpBinaryPathName),
-                         TextOf(config->lpLoadOrderGroup), TextOf(config->lpServiceStartName),
+    return ServiceConfig{config->dwServiceType,
+                         config->dwStartType,
+                         config->dwErrorControl,
+                         TextOf(config->lpBinaryPathName),
+                         TextOf(config->lpLoadOrderGroup),
+                         TextOf(config->lpServiceStartName),
                          TextOf(config->lpDisplayName)};
   }
 
@@ -78,22 +84,28 @@ class Win32ServiceManager final : public ServiceManager {
     for (int call = 0; call < kMaxEnumerationCalls; ++call) {
       buffer.assign((bytes + sizeof(uint64_t) - 1) / sizeof(uint64_t), 0);
       auto* array = reinterpret_cast<ENUM_SERVICE_STATUSW*>(buffer.data());
+      const DWORD resumeBefore = resume;
       DWORD needed = 0, returned = 0;
-      const BOOL done = ::EnumServicesStatusW(handle_.get(), serviceType, serviceState, array, bytes, &needed,
-                                              &returned, &resume);
+      const BOOL done =
+          ::EnumServicesStatusW(handle_.get(), serviceType, serviceState, array, bytes, &needed, &returned, &resume);
       if (!done && ::GetLastError() != ERROR_MORE_DATA) {
         if (call == 0) return std::nullopt;
         break;
       }
-      for (DWORD i = 0; i < returned; ++i)
-        entries.push_back({TextOf(array[i].lpServiceName), TextOf(array[i].lpDisplayName),
-                           StatusOf(array[i].ServiceStatus)});
+      const bool advanced = resume != resumeBefore;
+      if (done || advanced) {
+        for (DWORD i = 0; i < returned; ++i)
+          entries.push_back(
+              {TextOf(array[i].lpServiceName), TextOf(array[i].lpDisplayName), StatusOf(array[i].ServiceStatus)});
+      }
       if (done) break;
-      // More entries wait behind the resume handle. When not even one fitted, the buffer
-      // grows to the size the manager asks for; a manager that asks for no more stops here.
-      if (returned == 0) {
-        if (needed <= bytes) break;
-        bytes = needed;
+      // More entries wait. A manager that pages moves the resume handle past the entries it
+      // returned, and the next call goes on from there. One that does not (it leaves the handle
+      // where it was and tells the size of every entry) is asked again from the same place with
+      // a buffer of the size it asks for, and what the short call returned is dropped.
+      if (!advanced) {
+        if (bytes >= kMaxEnumerationBufferBytes) break;
+        bytes = std::min(kMaxEnumerationBufferBytes, needed > bytes ? needed : bytes * 2);
       }
     }
     return entries;

@@ -33,14 +33,30 @@ DriversPage::DriversPage(ui::PageContext& context, platform::ServiceApi& api)
 
 bool DriversPage::OnCommand(int id) {
   switch (id) {
-    case kStopServiceCommand: StopService2Click(); return true;
-    case kStartServiceCommand: StartService2Click(); return true;
-    case kDeleteServiceCommand: Delete4Click(); return true;
-    case kDisableServiceCommand: Disable2Click(); return true;
-    case kContainingFolderCommand: ContainingFolder2Click(); return true;
-    case kFilePropertiesCommand: FileProperties3Click(); return true;
-    case kScanFileCommand: ScanFile4Click(); return true;
-    case kHtmlReportCommand: HtmlReport4Click(); return true;
+    case kStopServiceCommand:
+      StopService2Click();
+      return true;
+    case kStartServiceCommand:
+      StartService2Click();
+      return true;
+    case kDeleteServiceCommand:
+      Delete4Click();
+      return true;
+    case kDisableServiceCommand:
+      Disable2Click();
+      return true;
+    case kContainingFolderCommand:
+      ContainingFolder2Click();
+      return true;
+    case kFilePropertiesCommand:
+      FileProperties3Click();
+      return true;
+    case kScanFileCommand:
+      ScanFile4Click();
+      return true;
+    case kHtmlReportCommand:
+      HtmlReport4Click();
+      return true;
   }
   return false;
 }

@@ -19,10 +19,10 @@ ServiceListPage::ServiceListPage(ui::PageContext& context, std::wstring sheetNam
 ServiceListPage::~ServiceListPage() = default;
 
 void ServiceListPage::CreateControls() {
-  list_ = ui::CreateControl(WC_LISTVIEWW, L"",
-                            WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL |
-                                LVS_SHAREIMAGELISTS,
-                            0, 0, 100, 100, Sheet(), 1);
+  list_ = ui::CreateControl(
+      WC_LISTVIEWW, L"",
+      WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | LVS_SHAREIMAGELISTS, 0, 0,
+      100, 100, Sheet(), 1);
   ui::SetControlName(list_, layout_.listName);
   ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
   for (int i = 0; i < static_cast<int>(kServiceColumnCaptions.size()); ++i) {
@@ -40,9 +40,7 @@ void ServiceListPage::CreateControls() {
   adapter_ = std::make_unique<ui::ListViewAdapter>(list_);
 }
 
-report::ReportList* ServiceListPage::FocusedList() {
-  return list_ && ::GetFocus() == list_ ? adapter_.get() : nullptr;
-}
+report::ReportList* ServiceListPage::FocusedList() { return list_ && ::GetFocus() == list_ ? adapter_.get() : nullptr; }
 
 void ServiceListPage::ClearAndLoad() {
   ui::WaitCursor hourglass;
@@ -122,8 +120,8 @@ void ServiceListPage::OnContextMenu(HWND from, POINT at) {
     ::ClientToScreen(list_, &at);
   }
   platform::UniqueMenu menu(ui::BuildMenu(PopupMenuItems(), Context().actions, true));
-  const int command = ::TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0,
-                                       Sheet(), nullptr);
+  const int command =
+      ::TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, Sheet(), nullptr);
   if (command != 0) OnCommand(command);
 }
 

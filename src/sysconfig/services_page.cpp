@@ -27,14 +27,30 @@ ServicesPage::ServicesPage(ui::PageContext& context, platform::ServiceApi& api)
 
 bool ServicesPage::OnCommand(int id) {
   switch (id) {
-    case kStopServiceCommand: StopService1Click(); return true;
-    case kStartServiceCommand: StartService1Click(); return true;
-    case kDeleteServiceCommand: Delete3Click(); return true;
-    case kDisableServiceCommand: Disable1Click(); return true;
-    case kContainingFolderCommand: ContainingFolder1Click(); return true;
-    case kFilePropertiesCommand: FileProperties2Click(); return true;
-    case kScanFileCommand: ScanFile3Click(); return true;
-    case kHtmlReportCommand: HtmlReport3Click(); return true;
+    case kStopServiceCommand:
+      StopService1Click();
+      return true;
+    case kStartServiceCommand:
+      StartService1Click();
+      return true;
+    case kDeleteServiceCommand:
+      Delete3Click();
+      return true;
+    case kDisableServiceCommand:
+      Disable1Click();
+      return true;
+    case kContainingFolderCommand:
+      ContainingFolder1Click();
+      return true;
+    case kFilePropertiesCommand:
+      FileProperties2Click();
+      return true;
+    case kScanFileCommand:
+      ScanFile3Click();
+      return true;
+    case kHtmlReportCommand:
+      HtmlReport3Click();
+      return true;
   }
   return false;
 }

@@ -33,16 +33,15 @@ struct FakeService {
 class FakeServiceApi final : public platform::ServiceApi {
  public:
   // Appends a service (enumeration order is the order of Add).
-  FakeService& Add(std::wstring name, std::wstring displayName, uint32_t type, uint32_t state,
-                   std::wstring binaryPath);
+  FakeService& Add(std::wstring name, std::wstring displayName, uint32_t type, uint32_t state, std::wstring binaryPath);
   FakeService* Find(const std::wstring& name);
 
   bool managerOpens = true;
   bool enumerationFails = false;
-  std::vector<uint32_t> managerAccesses;                         // every OpenManager
+  std::vector<uint32_t> managerAccesses;                        // every OpenManager
   std::vector<std::pair<std::wstring, uint32_t>> serviceOpens;  // every service open
-  std::vector<uint32_t> pauses;                                  // every Sleep
-  uint64_t now = 0;                                              // Sleep moves it on
+  std::vector<uint32_t> pauses;                                 // every Sleep
+  uint64_t now = 0;                                             // Sleep moves it on
   int statusReads = 0;
 
   std::unique_ptr<platform::ServiceManager> OpenManager(uint32_t access) override;

@@ -38,7 +38,7 @@ TEST(ServiceNamesTest, StatePictureFromTheTrimmedStateTextIgnoringCase) {
     const wchar_t* text;
     int image;
   } cases[] = {
-      {L"Stopped", 0},  {L"Running", 1},   {L"  running  ", 1},       {L"STOPPED", 0}, {L"\tStopped", 0},
+      {L"Stopped", 0},       {L"Running", 1},        {L"  running  ", 1},   {L"STOPPED", 0}, {L"\tStopped", 0},
       {L"Stopped later", 0}, {L"Start Pending", -1}, {L"Stop Pending", -1}, {L"Paused", -1}, {L"", -1},
       {L"Run", -1},
   };

@@ -19,11 +19,11 @@ TEST(ServiceWaitTest, DecisionsAfterAStatusRead) {
       {{kRunning, 0, 0}, kRunning, std::nullopt, 0, WaitStep::Reached},
       {{kStopped, 0, 0}, kStopped, 3, 50000, WaitStep::Reached},
       {{kStartPending, 1, 500}, kRunning, std::nullopt, 0, WaitStep::Poll},
-      {{kStartPending, 1, 500}, kRunning, 1, 29999, WaitStep::Poll},      // unchanged check point, within bound
-      {{kStartPending, 1, 500}, kRunning, 1, 30000, WaitStep::GiveUp},    // the bound is spent
-      {{kStartPending, 2, 500}, kRunning, 5, 100, WaitStep::GiveUp},      // check point went back
-      {{kStopped, 0, 0}, kRunning, 1, 100, WaitStep::GiveUp},             // the service gave up starting
-      {{kRunning, 0, 0}, kStopped, 1, 100, WaitStep::GiveUp},             // it runs on after the stop
+      {{kStartPending, 1, 500}, kRunning, 1, 29999, WaitStep::Poll},    // unchanged check point, within bound
+      {{kStartPending, 1, 500}, kRunning, 1, 30000, WaitStep::GiveUp},  // the bound is spent
+      {{kStartPending, 2, 500}, kRunning, 5, 100, WaitStep::GiveUp},    // check point went back
+      {{kStopped, 0, 0}, kRunning, 1, 100, WaitStep::GiveUp},           // the service gave up starting
+      {{kRunning, 0, 0}, kStopped, 1, 100, WaitStep::GiveUp},           // it runs on after the stop
       {{kPaused, 0, 0}, kRunning, std::nullopt, 0, WaitStep::GiveUp},
       {{kStopPending, 4, 0}, kStopped, 3, 1000, WaitStep::Poll},
       {{99, 0, 0}, kRunning, std::nullopt, 0, WaitStep::GiveUp},

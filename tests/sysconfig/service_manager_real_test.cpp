@@ -43,7 +43,8 @@ TEST_F(RealServiceManagerTest, ListsServicesAndDriversWithTypeStateAndPath) {
   TestServices installed;
   const std::wstring program = TestServices::ServiceProgram(L"VantorelTestRun");
   ASSERT_TRUE(installed.Create(L"VantorelTestRun", L"Vantorel 测试服务", SERVICE_WIN32_OWN_PROCESS, program));
-  ASSERT_TRUE(installed.Create(L"VantorelTestDesk", L"Vantorel desktop", SERVICE_WIN32_OWN_PROCESS | SERVICE_INTERACTIVE_PROCESS,
+  ASSERT_TRUE(installed.Create(L"VantorelTestDesk", L"Vantorel desktop",
+                               SERVICE_WIN32_OWN_PROCESS | SERVICE_INTERACTIVE_PROCESS,
                                L"\"C:\\Program Files\\Vantorel Idle\\Idle.exe\" -x"));
   ASSERT_TRUE(installed.Create(L"VantorelTestShared", L"Vantorel shared", SERVICE_WIN32_SHARE_PROCESS,
                                L"C:\\windows\\system32\\svchost.exe -k vantorel"));
@@ -113,12 +114,12 @@ TEST_F(RealServiceManagerTest, StartStopDisableAndDeleteAreReadBack) {
 
 TEST_F(RealServiceManagerTest, EntriesBeyondOneEnumerationBufferAreAllListed) {
   TestServices installed;
-  // Each entry takes its record and both names: with long display names 150 entries need far
+  // Each entry takes its record and both names: with long display names 100 entries need far
   // more than the 36000 bytes one enumeration call is given.
-  const std::wstring longText(120, L'x');
+  const std::wstring longText(200, L'x');
   size_t bytes = 0;
   std::vector<std::wstring> names;
-  for (int i = 0; i < 150; ++i) {
+  for (int i = 0; i < 100; ++i) {
     wchar_t name[40];
     std::swprintf(name, std::size(name), L"VantorelTestMany%03d", i);
     const std::wstring display = L"Vantorel many " + std::to_wstring(i) + L" " + longText;
@@ -130,9 +131,8 @@ TEST_F(RealServiceManagerTest, EntriesBeyondOneEnumerationBufferAreAllListed) {
 
   const auto rows = sysconfig::ReadServiceRows(api, ServiceListKind::Services);
   for (const std::wstring& name : names)
-    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](const ServiceRow& r) { return r.name == name; }), 1)
-        << name;
-  EXPECT_EQ(FindRow(rows, L"VantorelTestMany149")->imagePath, L"C:\\many.exe");
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](const ServiceRow& r) { return r.name == name; }), 1) << name;
+  EXPECT_EQ(FindRow(rows, L"VantorelTestMany099")->imagePath, L"C:\\many.exe");
 }
 
 TEST_F(RealServiceManagerTest, TabsStartAndStopTheirServiceAndShowTheNewState) {

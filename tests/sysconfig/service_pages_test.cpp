@@ -58,12 +58,12 @@ void AddServices(fakes::FakeServices& fake) {
   api.Add(L"Disk", L"Disk driver", 1, kRunning, L"\\SystemRoot\\System32\\drivers\\disk.sys");
   api.Add(L"Fs", L"File system", 2, kStopped, L"System32\\DRIVERS\\Fs.SYS");
   api.Add(L"Rec", L"Recognizer", 8, kStopped, L"C:\\windows\\system32\\drivers\\rec.sys");
-  fake.processes.shell.AddProgram(L"c:\\program files\\zeta\\zeta.exe",
-                                  {{L"CompanyName", L"Zeta 公司"},
-                                   {L"FileDescription", L"Zeta 主程序"},
-                                   {L"FileVersion", L"1.2.3"},
-                                   {L"LegalCopyRight", L"(C) Zeta"},
-                                   {L"ProductName", L"Zeta"}})
+  fake.processes.shell
+      .AddProgram(L"c:\\program files\\zeta\\zeta.exe", {{L"CompanyName", L"Zeta 公司"},
+                                                         {L"FileDescription", L"Zeta 主程序"},
+                                                         {L"FileVersion", L"1.2.3"},
+                                                         {L"LegalCopyRight", L"(C) Zeta"},
+                                                         {L"ProductName", L"Zeta"}})
       .iconIndex = 7;
   fake.processes.shell.folders[0x24] = L"C:\\WINDOWS";
 }
@@ -141,16 +141,16 @@ TEST(ServicesPageTest, PopupMenusHaveEveryItemInOrder) {
     for (const auto& m : items) out.push_back(m.separator ? L"-" : m.caption + L"/" + m.name);
     return out;
   };
-  EXPECT_EQ(describe(services.PopupMenuItems()),
-            (std::vector<std::wstring>{L"停止服务/StopService1", L"启动服务/StartService1", L"-", L"删除/Delete3",
-                                       L"禁用/Disable1", L"-", L"打开文件夹/ContainingFolder1",
-                                       L"文件属性/FileProperties2", L"上传到VirusTotal扫描病毒/ScanFile3", L"-",
-                                       L"保存报告/HtmlReport3"}));
-  EXPECT_EQ(describe(drivers.PopupMenuItems()),
-            (std::vector<std::wstring>{L"停止服务/StopService2", L"启动服务/StartService2", L"-", L"删除/Delete4",
-                                       L"禁用/Disable2", L"-", L"打开文件夹/ContainingFolder2",
-                                       L"文件属性/FileProperties3", L"上传到VirusTotal扫描病毒/ScanFile4", L"-",
-                                       L"保存报告/HtmlReport4"}));
+  EXPECT_EQ(
+      describe(services.PopupMenuItems()),
+      (std::vector<std::wstring>{L"停止服务/StopService1", L"启动服务/StartService1", L"-", L"删除/Delete3",
+                                 L"禁用/Disable1", L"-", L"打开文件夹/ContainingFolder1", L"文件属性/FileProperties2",
+                                 L"上传到VirusTotal扫描病毒/ScanFile3", L"-", L"保存报告/HtmlReport3"}));
+  EXPECT_EQ(
+      describe(drivers.PopupMenuItems()),
+      (std::vector<std::wstring>{L"停止服务/StopService2", L"启动服务/StartService2", L"-", L"删除/Delete4",
+                                 L"禁用/Disable2", L"-", L"打开文件夹/ContainingFolder2", L"文件属性/FileProperties3",
+                                 L"上传到VirusTotal扫描病毒/ScanFile4", L"-", L"保存报告/HtmlReport4"}));
 }
 
 TEST(ServicesPageTest, StartAndStopReloadTheListDeleteAndDisableDoNot) {
@@ -169,7 +169,10 @@ TEST(ServicesPageTest, StartAndStopReloadTheListDeleteAndDisableDoNot) {
   Focus(list, 2);  // Locked: its start is refused, yet the list is read again
   page.StartService1Click();
   EXPECT_EQ(Text(list, 2, 3), L"Stopped");
+  EXPECT_EQ(api.managerAccesses.size(), 3u) << "start, then the reload";
+  EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_FOCUSED), -1) << "the reload drops the focus";
   api.Find(L"Locked")->deniedAccess = 0;
+  Focus(list, 2);
   page.StartService1Click();
   EXPECT_EQ(Text(list, 2, 3), L"Running") << "reloaded after the start";
   EXPECT_EQ(StateImage(list, 2), 1);
@@ -237,8 +240,8 @@ TEST(ServicesPageTest, ColumnSortStateIsSharedBetweenServicesAndDrivers) {
 
   // A first click on the type column sorts descending.
   ClickColumn(services, services.List(), 2);
-  EXPECT_EQ(Column(services.List(), 2), (std::vector<std::wstring>{L"Own Process, Interactive", L"Own Process",
-                                                                     L"Own Process"}));
+  EXPECT_EQ(Column(services.List(), 2),
+            (std::vector<std::wstring>{L"Own Process, Interactive", L"Own Process", L"Own Process"}));
   // The same column of the other list reverses: ascending.
   ClickColumn(drivers, drivers.List(), 2);
   EXPECT_EQ(Column(drivers.List(), 2),

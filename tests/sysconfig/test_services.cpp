@@ -1,5 +1,6 @@
 #include "sysconfig/test_services.h"
 
+#include "platform/service_api.h"
 #include "platform/sleeper_child.h"
 
 namespace testing_support {
@@ -12,10 +13,9 @@ TestServices::~TestServices() {
 
 bool TestServices::Create(const std::wstring& name, const std::wstring& displayName, DWORD type,
                           const std::wstring& binaryPath) {
-  platform::UniqueScHandle service(::CreateServiceW(manager_.get(), name.c_str(), displayName.c_str(),
-                                                    SERVICE_ALL_ACCESS, type, SERVICE_DEMAND_START,
-                                                    SERVICE_ERROR_IGNORE, binaryPath.c_str(), nullptr, nullptr,
-                                                    nullptr, nullptr, nullptr));
+  platform::UniqueScHandle service(::CreateServiceW(
+      manager_.get(), name.c_str(), displayName.c_str(), SERVICE_ALL_ACCESS, type, SERVICE_DEMAND_START,
+      SERVICE_ERROR_IGNORE, binaryPath.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
   if (!service) return false;
   created_.push_back(name);
   return true;
@@ -62,17 +62,11 @@ void TestServices::RemoveLeftovers() {
   platform::UniqueScHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
   if (!manager) return;
   std::vector<std::wstring> names;
-  std::vector<uint64_t> buffer(256 * 1024 / sizeof(uint64_t));
-  DWORD needed = 0, returned = 0, resume = 0;
-  BOOL done = FALSE;
-  do {
-    auto* entries = reinterpret_cast<ENUM_SERVICE_STATUSW*>(buffer.data());
-    done = ::EnumServicesStatusW(manager.get(), SERVICE_DRIVER | SERVICE_WIN32, SERVICE_STATE_ALL, entries,
-                                 256 * 1024, &needed, &returned, &resume);
-    for (DWORD i = 0; i < returned; ++i)
-      if (std::wstring(entries[i].lpServiceName).starts_with(kTestServicePrefix))
-        names.push_back(entries[i].lpServiceName);
-  } while (!done && ::GetLastError() == ERROR_MORE_DATA && returned > 0);
+  auto lister = platform::RealServiceApi().OpenManager(SC_MANAGER_ENUMERATE_SERVICE);
+  if (!lister) return;
+  if (auto entries = lister->Enumerate(SERVICE_DRIVER | SERVICE_WIN32, SERVICE_STATE_ALL))
+    for (const platform::ServiceEntry& entry : *entries)
+      if (entry.serviceName.starts_with(kTestServicePrefix)) names.push_back(entry.serviceName);
   for (const std::wstring& name : names) StopAndDelete(manager.get(), name);
 }
 
