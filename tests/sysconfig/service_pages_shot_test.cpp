@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/process_api.h"
 #include "platform/service_api.h"
+#include "platform/services.h"
+#include "platform/shell_api.h"
+#include "platform/shell_exec.h"
+#include "platform/system_api.h"
 #include "platform/sleeper_child.h"
 #include "support/page_host.h"
 #include "sysconfig/drivers_page.h"
@@ -58,12 +63,21 @@ TEST(ServicePagesShotTest, PicturesOfBothTabs) {
   testing_support::TestServices installed;
   ASSERT_TRUE(installed.Create(L"VantorelTestShot", L"Vantorel 测试服务", SERVICE_WIN32_OWN_PROCESS,
                                testing_support::TestServices::ServiceProgram(L"VantorelTestShot")));
+  // Listed only, never started: its program carries a Chinese version resource for the panel.
+  ASSERT_TRUE(installed.Create(L"VantorelTestShotInfo", L"Vantorel 版本信息", SERVICE_WIN32_OWN_PROCESS,
+                               L"\"" + testing_support::TestProgramFolder() + L"sleeper.exe\" -service"));
   ASSERT_TRUE(installed.Create(L"VantorelTestShotDrv", L"Vantorel 测试驱动", SERVICE_KERNEL_DRIVER,
                                L"\\SystemRoot\\System32\\drivers\\vantoreltest.sys"));
   platform::ServiceApi& api = platform::RealServiceApi();
   ASSERT_TRUE(sysconfig::StartServiceAndWait(api, L"VantorelTestShot"));
 
   testing_support::PageHost host;
+  // The real shell too, so the rows and the panel show the icons the system gives.
+  platform::Win32ShellExec shellExec;
+  platform::Services real{platform::RealProcessApi(), platform::RealShellApi(), shellExec, platform::RealSystemApi(),
+                          api};
+  ui::BusyMark busy;
+  ui::PageContext context{real, host.Panel(), host.Status(), host, busy, host.Actions(), host.Frame()};
   ::SetWindowTextW(host.Frame(), kShotTitle);
   ::MoveWindow(host.Frame(), 0, 0, 840, 600, TRUE);
   RECT client;
@@ -71,16 +85,16 @@ TEST(ServicePagesShotTest, PicturesOfBothTabs) {
   const int pageHeight = client.bottom - ui::BottomPanel::kHeight;
   ::ShowWindow(host.Frame(), SW_SHOW);
 
-  sysconfig::ServicesPage services(host.Context(), api);
+  sysconfig::ServicesPage services(context);
   host.Place(services);
   ::MoveWindow(services.Sheet(), 0, 0, client.right, pageHeight, TRUE);
   ::MoveWindow(host.Panel().hwnd(), 0, pageHeight, client.right, ui::BottomPanel::kHeight, TRUE);
-  Select(services.List(), L"VantorelTestShot");
+  Select(services.List(), L"VantorelTestShotInfo");
   ::SetFocus(services.List());
   EXPECT_TRUE(Shoot(out + L"\\services_tab.bmp"));
 
   services.Hide();
-  sysconfig::DriversPage drivers(host.Context(), api);
+  sysconfig::DriversPage drivers(context);
   host.Place(drivers);
   ::ShowWindow(host.Panel().hwnd(), SW_HIDE);
   ::MoveWindow(drivers.Sheet(), 0, 0, client.right, client.bottom, TRUE);
