@@ -16,7 +16,8 @@ ServiceListPage::ServiceListPage(ui::PageContext& context, std::wstring sheetNam
                                  const ServiceListLayout& layout)
     : Page(context, std::move(sheetName)), api_(api), layout_(layout) {}
 
-ServiceListPage::~ServiceListPage() = default;
+// The list goes before the image list it borrows.
+ServiceListPage::~ServiceListPage() { Destroy(); }
 
 void ServiceListPage::CreateControls() {
   list_ = ui::CreateControl(
