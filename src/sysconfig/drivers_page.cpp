@@ -4,8 +4,9 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
-#include "logic/service_paths.h"
+#include "logic/sysconfig_service_paths.h"
 #include "platform/services.h"
+#include "platform/text_codec.h"
 #include "process/process_facts.h"
 #include "sysconfig/service_images.h"
 
@@ -19,10 +20,6 @@ const ServiceListLayout kDriversLayout{
     {L"StopService2", L"StartService2", L"Delete4", L"Disable2", L"ContainingFolder2", L"FileProperties3", L"ScanFile4",
      L"HtmlReport4"},
 };
-
-void SystemLowerCase(std::wstring& text) {
-  if (!text.empty()) ::CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
-}
 
 }  // namespace
 
@@ -67,7 +64,7 @@ int DriversPage::RowIcon(const ServiceRow&) { return kImageDriver; }
 
 std::wstring DriversPage::RowFilePath(int row) const {
   const std::wstring windows = process::SpecialFolderPath(CSIDL_WINDOWS, Context().services.shellInfo);
-  return DriverFilePath(Cell(row, kPathColumn), windows, SystemLowerCase);
+  return DriverFilePath(Cell(row, kPathColumn), windows, platform::SystemEncoding());
 }
 
 void DriversPage::LoadDriverList() { ClearAndLoad(); }

@@ -1,9 +1,8 @@
 #include "sysconfig/service_control.h"
 
-#include "logic/service_names.h"
-#include "logic/service_wait.h"
+#include "logic/sysconfig_service_names.h"
+#include "logic/sysconfig_service_wait.h"
 #include "platform/service_api.h"
-#include "process/path_rules.h"
 
 namespace sysconfig {
 namespace {
@@ -68,8 +67,6 @@ std::wstring ServiceImagePath(platform::OpenedService* service) {
   auto config = service->QueryConfig();
   return config ? config->binaryPathName : L"-";
 }
-
-std::wstring ServiceCommandPath(std::wstring_view imagePath) { return process::ExtractExePath(imagePath, L"\""); }
 
 bool StartServiceAndWait(platform::ServiceApi& api, const std::wstring& name) {
   return ChangeStateAndWait(api, name, platform::kServiceStart | platform::kServiceQueryStatus, kStateRunning,

@@ -35,10 +35,6 @@ std::vector<ServiceRow> ReadServiceRows(platform::ServiceApi& api, ServiceListKi
 // service or when its configuration cannot be read.
 std::wstring ServiceImagePath(platform::OpenedService* service);
 
-// The program file of a service row: the image path without double quotes, lower-cased, cut
-// one character after the first ".exe", trimmed.
-std::wstring ServiceCommandPath(std::wstring_view imagePath);
-
 // Start (stop) the service and wait, bounded, until it runs (is stopped); true when it does.
 bool StartServiceAndWait(platform::ServiceApi& api, const std::wstring& name);
 bool StopServiceAndWait(platform::ServiceApi& api, const std::wstring& name);

@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "launch/shell_handoffs.h"
-#include "logic/service_names.h"
+#include "logic/sysconfig_service_names.h"
 #include "platform/services.h"
 #include "report/list_commands.h"
 #include "sysconfig/service_images.h"

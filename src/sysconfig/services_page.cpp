@@ -2,7 +2,9 @@
 
 #include <commctrl.h>
 
+#include "logic/sysconfig_service_paths.h"
 #include "platform/services.h"
+#include "platform/text_codec.h"
 #include "process/process_facts.h"
 #include "process/version_info.h"
 #include "ui/bottom_panel.h"
@@ -61,10 +63,13 @@ void ServicesPage::AttachImages() {
 }
 
 int ServicesPage::RowIcon(const ServiceRow& row) {
-  return process::SystemIconIndex(ServiceCommandPath(row.imagePath), Context().services.processes);
+  return process::SystemIconIndex(ServiceCommandPath(row.imagePath, platform::SystemEncoding()),
+                                  Context().services.processes);
 }
 
-std::wstring ServicesPage::RowFilePath(int row) const { return ServiceCommandPath(Cell(row, kPathColumn)); }
+std::wstring ServicesPage::RowFilePath(int row) const {
+  return ServiceCommandPath(Cell(row, kPathColumn), platform::SystemEncoding());
+}
 
 void ServicesPage::LoadServiceList() { ClearAndLoad(); }
 

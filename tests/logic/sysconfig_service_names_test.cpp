@@ -1,5 +1,5 @@
 // Type and state names of services and the state picture a row takes from its state text.
-#include "logic/service_names.h"
+#include "logic/sysconfig_service_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,11 @@
-// The file a driver row stands for.
-#include "logic/service_paths.h"
+// The files a services or drivers row stands for.
+#include "logic/sysconfig_service_paths.h"
 
 #include <gtest/gtest.h>
 
-#include <cwctype>
+#include "text_encoding_fake.h"
 
 namespace {
-
-void AsciiLower(std::wstring& text) {
-  for (auto& c : text) c = static_cast<wchar_t>(std::towlower(c));
-}
 
 TEST(DriverFilePathTest, RulesOfTheDriverPath) {
   const struct {
@@ -35,17 +31,24 @@ TEST(DriverFilePathTest, RulesOfTheDriverPath) {
       {L"\\\\server\\share\\x.sys", L"\\\\server\\share\\x.sys"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(sysconfig::DriverFilePath(c.imagePath, L"C:\\WINDOWS", AsciiLower), c.file) << c.imagePath;
+    EXPECT_EQ(sysconfig::DriverFilePath(c.imagePath, L"C:\\WINDOWS", testing_logic::TestEncoding()), c.file)
+        << c.imagePath;
 }
 
-TEST(DriverFilePathTest, LowerCasesWithTheRuleItIsGiven) {
-  std::wstring seen;
-  auto rule = [&seen](std::wstring& text) {
-    seen = text;
-    AsciiLower(text);
+TEST(ServiceCommandPathTest, ProgramFileOfAnImagePath) {
+  const struct {
+    const wchar_t* imagePath;
+    const wchar_t* command;
+  } cases[] = {
+      {L"\"C:\\Program Files\\Zeta\\Zeta.EXE\" -k netsvcs", L"c:\\program files\\zeta\\zeta.exe"},
+      {L"C:\\WINDOWS\\system32\\svchost.exe -k rpcss", L"c:\\windows\\system32\\svchost.exe"},
+      {L"C:\\x.exeZ", L"c:\\x.exez"},
+      {L"-", L"-"},
+      {L"C:\\tools\\run.bat", L"c:\\t"},
+      {L"", L""},
   };
-  EXPECT_EQ(sysconfig::DriverFilePath(L"\\SystemRoot\\Sys\\Q.SYS", L"W", rule), L"W\\sys\\q.sys");
-  EXPECT_EQ(seen, L"Sys\\Q.SYS") << "the rule sees the text after the removal";
+  for (const auto& c : cases)
+    EXPECT_EQ(sysconfig::ServiceCommandPath(c.imagePath, testing_logic::TestEncoding()), c.command) << c.imagePath;
 }
 
 }  // namespace

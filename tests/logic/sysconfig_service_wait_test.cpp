@@ -1,5 +1,5 @@
 // The bounded wait of a service start or stop: when to poll again, when to give up, how long to pause.
-#include "logic/service_wait.h"
+#include "logic/sysconfig_service_wait.h"
 
 #include <gtest/gtest.h>
 

@@ -53,21 +53,6 @@ TEST(ServiceRowsTest, NoManagerOrNoEnumerationGivesAnEmptyList) {
   EXPECT_EQ(sysconfig::ServiceImagePath(nullptr), L"-");
 }
 
-TEST(ServiceCommandPathTest, ProgramFileOfAnImagePath) {
-  const struct {
-    const wchar_t* imagePath;
-    const wchar_t* command;
-  } cases[] = {
-      {L"\"C:\\Program Files\\Zeta\\Zeta.EXE\" -k netsvcs", L"c:\\program files\\zeta\\zeta.exe"},
-      {L"C:\\WINDOWS\\system32\\svchost.exe -k rpcss", L"c:\\windows\\system32\\svchost.exe"},
-      {L"C:\\x.exeZ", L"c:\\x.exez"},
-      {L"-", L"-"},
-      {L"C:\\tools\\run.bat", L"c:\\t"},
-      {L"", L""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(sysconfig::ServiceCommandPath(c.imagePath), c.command) << c.imagePath;
-}
-
 TEST(ServiceWaitTest, StartOfAServiceThatStaysStartPendingEndsAtTheBound) {
   fakes::FakeServiceApi api;
   auto& s = api.Add(L"Stuck", L"Stuck", kOwn, kStopped, L"stuck.exe");

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "logic/sysconfig_service_paths.h"
 #include "platform/service_api.h"
+#include "platform/text_codec.h"
 #include "support/page_host.h"
 #include "sysconfig/drivers_page.h"
 #include "sysconfig/service_control.h"
@@ -63,7 +65,8 @@ TEST_F(RealServiceManagerTest, ListsServicesAndDriversWithTypeStateAndPath) {
   const ServiceRow* desk = FindRow(services, L"VantorelTestDesk");
   ASSERT_NE(desk, nullptr);
   EXPECT_EQ(desk->typeName, L"Own Process, Interactive");
-  EXPECT_EQ(sysconfig::ServiceCommandPath(desk->imagePath), L"c:\\program files\\vantorel idle\\idle.exe");
+  EXPECT_EQ(sysconfig::ServiceCommandPath(desk->imagePath, platform::SystemEncoding()),
+            L"c:\\program files\\vantorel idle\\idle.exe");
   EXPECT_EQ(FindRow(services, L"VantorelTestShared"), nullptr) << "only own-process services";
   EXPECT_EQ(FindRow(services, L"VantorelTestDrv"), nullptr);
 

@@ -1,4 +1,6 @@
-#include "logic/service_paths.h"
+#include "logic/sysconfig_service_paths.h"
+
+#include "logic/process_path_rules.h"
 
 namespace sysconfig {
 namespace {
@@ -19,7 +21,7 @@ std::wstring DriverFilePath(std::wstring_view imagePath, std::wstring_view windo
   std::wstring path(imagePath);
   // Searched again from the start after each removal: the removal can join a new occurrence.
   for (size_t at; (at = path.find(kSystemRoot)) != std::wstring::npos;) path.erase(at, kSystemRoot.size());
-  if (toLower) toLower(path);
+  encoding.ToLower(path);
   const size_t sys = path.find(L".sys");
   // ".sys" and the one character after it; without ".sys" the first four characters.
   const size_t keep = sys == std::wstring::npos ? 4 : sys + 5;

@@ -1,4 +1,4 @@
-#include "logic/service_names.h"
+#include "logic/sysconfig_service_names.h"
 
 #include <array>
 

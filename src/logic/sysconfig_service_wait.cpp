@@ -1,8 +1,8 @@
-#include "logic/service_wait.h"
+#include "logic/sysconfig_service_wait.h"
 
 #include <algorithm>
 
-#include "logic/service_names.h"
+#include "logic/sysconfig_service_names.h"
 
 namespace sysconfig {
 
