@@ -15,8 +15,12 @@ bool IsAbsolute(std::wstring_view path) {
 
 }  // namespace
 
+std::wstring ServiceCommandPath(std::wstring_view imagePath, const logic::TextEncoding& encoding) {
+  return process::ExtractExePath(imagePath, L"\"", encoding);
+}
+
 std::wstring DriverFilePath(std::wstring_view imagePath, std::wstring_view windowsFolder,
-                            const LowerCaseRule& toLower) {
+                            const logic::TextEncoding& encoding) {
   constexpr std::wstring_view kSystemRoot = L"\\SystemRoot\\";
   std::wstring path(imagePath);
   // Searched again from the start after each removal: the removal can join a new occurrence.
