@@ -6,6 +6,7 @@
 
 #include "logic/sysconfig_service_paths.h"
 #include "platform/services.h"
+#include "ui/command_ids.h"
 #include "platform/text_codec.h"
 #include "process/process_facts.h"
 #include "sysconfig/service_images.h"
@@ -15,6 +16,7 @@ namespace {
 
 const ServiceListLayout kDriversLayout{
     L"drives",
+    ui::ids::kDrivesId,
     {150, 250, 90, 70, 330},
     ServiceListKind::Drivers,
     {L"StopService2", L"StartService2", L"Delete4", L"Disable2", L"ContainingFolder2", L"FileProperties3", L"ScanFile4",

@@ -20,12 +20,9 @@ ServiceListPage::ServiceListPage(ui::PageContext& context, std::wstring sheetNam
 ServiceListPage::~ServiceListPage() { Destroy(); }
 
 void ServiceListPage::CreateControls() {
-  list_ = ui::CreateControl(
-      WC_LISTVIEWW, L"",
-      WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | LVS_SHAREIMAGELISTS, 0, 0,
-      100, 100, Sheet(), 1);
-  ui::SetControlName(list_, layout_.listName);
-  ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+  list_ = ui::CreateReportListView(Sheet(), layout_.listId, layout_.listName);
+  // One row at a time; the image lists are the shell's and the page's, not the list's.
+  ::SetWindowLongPtrW(list_, GWL_STYLE, ::GetWindowLongPtrW(list_, GWL_STYLE) | LVS_SINGLESEL | LVS_SHAREIMAGELISTS);
   for (int i = 0; i < static_cast<int>(kServiceColumnCaptions.size()); ++i) {
     LVCOLUMNW column{};
     column.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
@@ -41,7 +38,7 @@ void ServiceListPage::CreateControls() {
   adapter_ = std::make_unique<ui::ListViewAdapter>(list_);
 }
 
-report::ReportList* ServiceListPage::FocusedList() { return list_ && ::GetFocus() == list_ ? adapter_.get() : nullptr; }
+report::ReportList* ServiceListPage::FocusedList() { return ui::FocusedAdapter(adapter_.get()); }
 
 void ServiceListPage::ClearAndLoad() {
   ui::WaitCursor hourglass;
@@ -174,7 +171,7 @@ void ServiceListPage::UploadFocused() {
   if (row >= 0) launch::SendToUploader(Context().services.shell, list_, RowFilePath(row));
 }
 
-void ServiceListPage::WriteReport() { report::HtmlReport(Context().owner, list_); }
+void ServiceListPage::WriteReport() { report::HtmlReport(Context().services.shell, Context().owner, list_); }
 
 void ServiceListPage::SortBySharedRule(int column) { report::SortBySharedRule(list_, column); }
 

@@ -41,6 +41,7 @@ inline constexpr int kNameColumn = 0;
 
 struct ServiceListLayout {
   const wchar_t* listName;  // the list control's name
+  int listId;
   std::array<int, 5> widths;
   ServiceListKind kind;
   // The popup items' names, in menu order (stop, start, delete, disable, folder, properties,

@@ -4,6 +4,7 @@
 
 #include "logic/sysconfig_service_paths.h"
 #include "platform/services.h"
+#include "ui/command_ids.h"
 #include "platform/text_codec.h"
 #include "process/process_facts.h"
 #include "process/version_info.h"
@@ -14,6 +15,7 @@ namespace {
 
 const ServiceListLayout kServicesLayout{
     L"lsmain",
+    ui::ids::kLsmainId,
     {200, 280, 90, 70, 330},
     ServiceListKind::Services,
     {L"StopService1", L"StartService1", L"Delete3", L"Disable1", L"ContainingFolder1", L"FileProperties2", L"ScanFile3",

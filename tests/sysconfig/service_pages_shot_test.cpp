@@ -73,7 +73,7 @@ TEST(ServicePagesShotTest, PicturesOfBothTabs) {
 
   testing_support::PageHost host;
   // The real shell too, so the rows and the panel show the icons the system gives.
-  platform::Win32ShellExec shellExec;
+  platform::Win32ShellExec shellExec(platform::RealShellApi());
   platform::Services real{platform::RealProcessApi(), platform::RealShellApi(), shellExec, platform::RealSystemApi(),
                           api};
   ui::BusyMark busy;
