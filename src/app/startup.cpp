@@ -15,6 +15,7 @@
 #include "launch/run_dialog.h"
 #include "platform/file_api.h"
 #include "platform/process_api.h"
+#include "platform/service_api.h"
 #include "platform/services.h"
 #include "platform/shell_api.h"
 #include "platform/shell_exec.h"
@@ -79,7 +80,7 @@ int RunApplication(int showCommand) {
     platform::ShellApi& shellInfo = platform::RealShellApi();
     platform::Win32ShellExec shell(shellInfo);
     platform::Services services{platform::RealProcessApi(), shellInfo, shell, platform::RealSystemApi(),
-                                platform::RealFileApi()};
+                                platform::RealServiceApi(), platform::RealFileApi()};
     Windows windows(services);
     windows.runForm = std::make_unique<launch::TRunFrm>(services.shell);
     windows.main.SetRunForm(windows.runForm.get());

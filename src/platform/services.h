@@ -6,6 +6,7 @@ namespace platform {
 
 class FileApi;
 class ProcessApi;
+class ServiceApi;
 class ShellApi;
 class ShellExecApi;
 class SystemApi;
@@ -15,6 +16,7 @@ struct Services {
   ShellApi& shellInfo;
   ShellExecApi& shell;
   SystemApi& system;
+  ServiceApi& serviceControl;  // the service control manager
   FileApi& files;
 };
 

@@ -373,8 +373,9 @@ TEST(MainFormStart, AnErrorWhileBuildingFailsTheCreation) {
   } system;
   fakes::FakeProcessApi processes;
   fakes::FakeShellExec shell;
+  fakes::FakeServiceApi serviceControl;
   fakes::FakeFileApi files;
-  platform::Services services{processes, processes.shell, shell, system, files};
+  platform::Services services{processes, processes.shell, shell, system, serviceControl, files};
   std::vector<std::wstring> reported;
   ui::SetErrorReporter([&](std::exception_ptr e) { reported.push_back(ui::ErrorMessage(e)); });
 

@@ -3,6 +3,7 @@
 #pragma once
 #include "fakes/fake_file_api.h"
 #include "fakes/fake_process_api.h"
+#include "fakes/fake_service_api.h"
 #include "fakes/fake_shell_exec.h"
 #include "platform/services.h"
 
@@ -12,8 +13,9 @@ struct FakeServices {
   FakeProcessApi processes;
   FakeSystemApi system;
   FakeShellExec shell;
+  FakeServiceApi serviceControl;
   FakeFileApi files;
-  platform::Services services{processes, processes.shell, shell, system, files};
+  platform::Services services{processes, processes.shell, shell, system, serviceControl, files};
 };
 
 }  // namespace fakes
