@@ -8,12 +8,16 @@ class ProcessApi;
 class ShellApi;
 class ShellExecApi;
 class SystemApi;
+class WindowsApi;
+class LoadApi;
 
 struct Services {
   ProcessApi& processes;
   ShellApi& shellInfo;
   ShellExecApi& shell;
   SystemApi& system;
+  WindowsApi& windows;
+  LoadApi& load;
 };
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 // built in tests.
 #pragma once
 #include "fakes/fake_process_api.h"
+#include "fakes/fake_load_api.h"
 #include "fakes/fake_shell_exec.h"
+#include "fakes/fake_windows_api.h"
 #include "platform/services.h"
 
 namespace fakes {
@@ -11,7 +13,9 @@ struct FakeServices {
   FakeProcessApi processes;
   FakeSystemApi system;
   FakeShellExec shell;
-  platform::Services services{processes, processes.shell, shell, system};
+  FakeWindowsApi windows;
+  FakeLoadApi load;
+  platform::Services services{processes, processes.shell, shell, system, windows, load};
 };
 
 }  // namespace fakes
