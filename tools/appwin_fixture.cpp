@@ -38,7 +38,7 @@ int wmain(int argc, wchar_t** argv) {
   if (argc > 2 && std::wstring(argv[1]) == L"--spin") {
     const ULONGLONG end = ::GetTickCount64() + 1000ull * std::wcstoul(argv[2], nullptr, 10);
     volatile unsigned long long work = 0;
-    while (::GetTickCount64() < end) ++work;
+    while (::GetTickCount64() < end) work = work + 1;
     return 0;
   }
   const std::wstring tag = argc > 1 ? argv[1] : L"Fixture";

@@ -14,31 +14,31 @@ std::wstring ReadText(HWND hwnd, bool className) {
   return std::wstring(text, n > 0 ? static_cast<size_t>(n) : 0);
 }
 
+BOOL CALLBACK AddWindow(HWND hwnd, LPARAM param) {
+  auto& list = *reinterpret_cast<std::vector<logic::TopWindowFacts>*>(param);
+  logic::TopWindowFacts w;
+  w.handle = reinterpret_cast<uintptr_t>(hwnd);
+  w.visible = ::IsWindowVisible(hwnd) != FALSE;
+  w.hasOwner = ::GetWindow(hwnd, GW_OWNER) != nullptr;
+  w.hasParent = ::GetParent(hwnd) != nullptr;
+  w.exStyle = static_cast<uint32_t>(::GetWindowLongW(hwnd, GWL_EXSTYLE));
+  // Texts only of the windows the list takes.
+  if (logic::IsApplicationWindow(w)) {
+    w.title = ReadText(hwnd, false);
+    w.className = ReadText(hwnd, true);
+  }
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(hwnd, &pid);
+  w.processId = pid;
+  list.push_back(std::move(w));
+  return TRUE;  // always to the end
+}
+
 class Win32WindowsApi final : public WindowsApi {
  public:
   std::vector<logic::TopWindowFacts> EnumerateTopLevel() override {
     std::vector<logic::TopWindowFacts> windows;
-    ::EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
-          auto& list = *reinterpret_cast<std::vector<logic::TopWindowFacts>*>(param);
-          logic::TopWindowFacts w;
-          w.handle = reinterpret_cast<uintptr_t>(hwnd);
-          w.visible = ::IsWindowVisible(hwnd) != FALSE;
-          w.hasOwner = ::GetWindow(hwnd, GW_OWNER) != nullptr;
-          w.hasParent = ::GetParent(hwnd) != nullptr;
-          w.exStyle = static_cast<uint32_t>(::GetWindowLongW(hwnd, GWL_EXSTYLE));
-          // Texts only of the windows the list takes.
-          if (logic::IsApplicationWindow(w)) {
-            w.title = ReadText(hwnd, false);
-            w.className = ReadText(hwnd, true);
-          }
-          DWORD pid = 0;
-          ::GetWindowThreadProcessId(hwnd, &pid);
-          w.processId = pid;
-          list.push_back(std::move(w));
-          return TRUE;  // always to the end
-        },
-        reinterpret_cast<LPARAM>(&windows));
+    ::EnumWindows(AddWindow, reinterpret_cast<LPARAM>(&windows));
     return windows;
   }
 

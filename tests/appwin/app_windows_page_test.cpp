@@ -37,8 +37,10 @@ int SelectedRow(HWND list) { return ListView_GetNextItem(list, -1, LVNI_SELECTED
 // Rows whose title begins with the tag, as (row, title).
 std::vector<std::pair<int, std::wstring>> TaggedRows(HWND list, const std::wstring& tag) {
   std::vector<std::pair<int, std::wstring>> rows;
-  for (int i = 0; i < ListView_GetItemCount(list); ++i)
-    if (Cell(list, i, 0).rfind(tag + L" ", 0) == 0) rows.emplace_back(i, Cell(list, i, 0));
+  for (int i = 0; i < ListView_GetItemCount(list); ++i) {
+    std::wstring title = Cell(list, i, 0);
+    if (title.rfind(tag + L" ", 0) == 0) rows.emplace_back(i, std::move(title));
+  }
   return rows;
 }
 
@@ -123,6 +125,7 @@ TEST(AppWindowsRealTest, ListsOnlyApplicationWindowsWithTheirFacts) {
     EXPECT_EQ(std::wstring(caption), columns[i].first);
     EXPECT_EQ(c.cx, columns[i].second);
   }
+  ::ShowWindow(desktop.host.Frame(), SW_SHOWNOACTIVATE);
   testing_support::SaveWindowPicture(desktop.host.Frame(), L"windows_tab");
 }
 

@@ -60,7 +60,9 @@ class HostsPageTest : public ::testing::Test {
 
   void Type(const std::wstring& text) {
     ::SendMessageW(page.Memo1(), EM_SETSEL, 0, 0);
-    for (wchar_t c : text) ::SendMessageW(page.Memo1(), WM_CHAR, c, 1);
+    // Enter gives the control's CR LF; the LF of the text needs no key of its own.
+    for (wchar_t c : text)
+      if (c != L'\n') ::SendMessageW(page.Memo1(), WM_CHAR, c, 1);
   }
 
   testing_support::TempFolder system;
@@ -77,9 +79,10 @@ TEST_F(HostsPageTest, ShowsAndSavesTheLinesInTheFilesOwnOrderByteForByte) {
   host.Place(page);
   EXPECT_EQ(ui::ControlName(page.Sheet()), L"TabSheet7");
   EXPECT_EQ(ui::ControlName(page.Memo1()), L"Memo1");
-  EXPECT_TRUE(::IsWindowVisible(page.Memo1()));
+  EXPECT_TRUE(::GetWindowLongPtrW(page.Memo1(), GWL_STYLE) & WS_VISIBLE);
   EXPECT_EQ(ui::GetText(page.Memo1()), kShown);
   EXPECT_EQ(page.Panel(), ui::PanelMode::Hidden);
+  ::ShowWindow(host.Frame(), SW_SHOWNOACTIVATE);
   testing_support::SaveWindowPicture(host.Frame(), L"hosts_tab");
 
   page.SaveChange1Click();

@@ -9,6 +9,7 @@
 #include "../logic/perf_block_builder.h"
 #include "appwin/appwin_fixture_child.h"
 #include "errors/app_error.h"
+#include "logic/meters_perf_data.h"
 #include "platform/load_api.h"
 #include "support/page_host.h"
 #include "support/window_picture.h"
@@ -60,10 +61,10 @@ TEST(CpuUsageSamplerTest, UsageOfEveryInstanceFromTwoSamples) {
 
 TEST(CpuUsageSamplerTest, LargeBlocksGrowTheBufferAndAMissingCounterIsAnError) {
   fakes::FakeLoadApi load;
-  std::vector<int64_t> many(129, 5);  // 128 processors and the total: more than 8192 bytes
+  std::vector<int64_t> many(200, 5);  // 199 processors and the total: more than 8192 bytes
   load.performanceData = {Block(many, 1)};
   CpuUsageSampler sampler(load);
-  EXPECT_EQ(sampler.CpuCount(), 129);
+  EXPECT_EQ(sampler.CpuCount(), 200);
   EXPECT_GT(load.largestBuffer, 8192u);
   EXPECT_EQ(sampler.BufferSize(), load.largestBuffer) << "kept between samples";
 
@@ -105,6 +106,13 @@ TEST(CpuUsageSamplerTest, RealSystemGivesMovingFiguresForABusyChild) {
   SYSTEM_INFO info{};
   ::GetNativeSystemInfo(&info);
   EXPECT_EQ(sampler.CpuCount(), static_cast<int>(info.dwNumberOfProcessors) + 1);
+  // Wine has no Processor object: there this is the per-processor time query.
+  std::vector<uint8_t> buffer;
+  const auto size = load.QueryPerformanceData(L"238", buffer);
+  const bool hasObject =
+      size && logic::ParseProcessorTimes(buffer.data(), *size).status == logic::PerfCpuData::Status::Ok;
+  EXPECT_EQ(sampler.CurrentSource(),
+            hasObject ? CpuUsageSampler::Source::PerformanceData : CpuUsageSampler::Source::ProcessorTimes);
   testing_support::AppWinFixture busy(L"--spin 4", false);
   ASSERT_TRUE(busy.ready());
   ::Sleep(300);
