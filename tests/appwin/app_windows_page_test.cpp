@@ -125,6 +125,8 @@ TEST(AppWindowsRealTest, ListsOnlyApplicationWindowsWithTheirFacts) {
     EXPECT_EQ(std::wstring(caption), columns[i].first);
     EXPECT_EQ(c.cx, columns[i].second);
   }
+  // The frame hides the bottom panel for this page.
+  ::ShowWindow(desktop.host.Panel().hwnd(), SW_HIDE);
   ::ShowWindow(desktop.host.Frame(), SW_SHOWNOACTIVATE);
   testing_support::SaveWindowPicture(desktop.host.Frame(), L"windows_tab");
 }

@@ -82,6 +82,8 @@ TEST_F(HostsPageTest, ShowsAndSavesTheLinesInTheFilesOwnOrderByteForByte) {
   EXPECT_TRUE(::GetWindowLongPtrW(page.Memo1(), GWL_STYLE) & WS_VISIBLE);
   EXPECT_EQ(ui::GetText(page.Memo1()), kShown);
   EXPECT_EQ(page.Panel(), ui::PanelMode::Hidden);
+  // The frame hides the bottom panel for this page.
+  ::ShowWindow(host.Panel().hwnd(), SW_HIDE);
   ::ShowWindow(host.Frame(), SW_SHOWNOACTIVATE);
   testing_support::SaveWindowPicture(host.Frame(), L"hosts_tab");
 

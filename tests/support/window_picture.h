@@ -58,7 +58,16 @@ inline bool SaveBitmapFile(const std::wstring& path, HBITMAP bitmap) {
 inline bool SaveWindowPicture(HWND hwnd, const std::wstring& name) {
   wchar_t folder[MAX_PATH] = {};
   if (!::GetEnvironmentVariableW(L"VANTOREL_PICTURES", folder, MAX_PATH)) return false;
+  // Let the window come up on the screen and paint before its pixels are read.
   ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+  for (int i = 0; i < 10; ++i) {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+    ::Sleep(30);
+  }
   RECT r;
   ::GetWindowRect(hwnd, &r);
   const int width = r.right - r.left, height = r.bottom - r.top;
