@@ -53,8 +53,8 @@ PerfCpuData ParseProcessorTimes(const uint8_t* data, size_t size, uint32_t objec
   static constexpr uint8_t kSignature[8] = {'P', 0, 'E', 0, 'R', 0, 'F', 0};
   if (std::memcmp(data, kSignature, sizeof kSignature) != 0) return result;
 
-  uint16_t* const fields[8] = {&result.systemTime.year,   &result.systemTime.month,  &result.systemTime.dayOfWeek,
-                               &result.systemTime.day,    &result.systemTime.hour,   &result.systemTime.minute,
+  uint16_t* const fields[8] = {&result.systemTime.year,   &result.systemTime.month,       &result.systemTime.dayOfWeek,
+                               &result.systemTime.day,    &result.systemTime.hour,        &result.systemTime.minute,
                                &result.systemTime.second, &result.systemTime.milliseconds};
   for (int i = 0; i < 8; ++i) *fields[i] = *b.U16(L::kBlockSystemTime + 2 * i);
 

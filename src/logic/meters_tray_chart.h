@@ -14,10 +14,10 @@ struct TrayBar {
 };
 
 struct TrayChart {
-  int pitch = 0;               // columns from one bar's start to the next
-  std::vector<TrayBar> bars;   // one per drawn processor, left to right
-  int64_t tipPercent = 0;      // usage of the last drawn processor, for the tray tip
-  bool anyDrawn = false;       // false: no processor was drawn, the tip is left as it was
+  int pitch = 0;              // columns from one bar's start to the next
+  std::vector<TrayBar> bars;  // one per drawn processor, left to right
+  int64_t tipPercent = 0;     // usage of the last drawn processor, for the tray tip
+  bool anyDrawn = false;      // false: no processor was drawn, the tip is left as it was
 };
 
 // How many instances are drawn: the total (the last of several) is left out.

@@ -50,9 +50,9 @@ AppWindowsPage::~AppWindowsPage() {
 }
 
 void AppWindowsPage::CreateControls() {
-  listView1_ = ui::CreateControl(WC_LISTVIEWW, L"", WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
-                                                        LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS,
-                                 0, 0, 100, 100, Sheet(), kListView1Id, WS_EX_CLIENTEDGE);
+  listView1_ = ui::CreateControl(
+      WC_LISTVIEWW, L"", WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS,
+      0, 0, 100, 100, Sheet(), kListView1Id, WS_EX_CLIENTEDGE);
   ui::SetControlName(listView1_, L"ListView1");
   ListView_SetExtendedListViewStyle(listView1_, LVS_EX_FULLROWSELECT);
   AddColumn(listView1_, 0, L"标题", 180);
@@ -163,9 +163,7 @@ void AppWindowsPage::Hidden1Click() { ShowSelectedWindow(SW_HIDE); }
 void AppWindowsPage::Maximized1Click() { ShowSelectedWindow(SW_MINIMIZE); }
 void AppWindowsPage::Maximized2Click() { ShowSelectedWindow(SW_SHOWMAXIMIZED); }
 
-report::ReportList* AppWindowsPage::FocusedList() {
-  return ::GetFocus() == listView1_ ? adapter_.get() : nullptr;
-}
+report::ReportList* AppWindowsPage::FocusedList() { return ::GetFocus() == listView1_ ? adapter_.get() : nullptr; }
 
 bool AppWindowsPage::OnCommand(int id) {
   switch (id) {
@@ -194,8 +192,8 @@ void AppWindowsPage::OnContextMenu(HWND from, POINT at) {
     at = {r.left + 8, r.top + 8};
     ::ClientToScreen(listView1_, &at);
   }
-  const int id = static_cast<int>(::TrackPopupMenu(popupMenu4_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0,
-                                                   Sheet(), nullptr));
+  const int id = static_cast<int>(
+      ::TrackPopupMenu(popupMenu4_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, Sheet(), nullptr));
   if (id != 0) OnCommand(id);
 }
 

@@ -48,8 +48,8 @@ std::wstring HostsBackupPath(platform::ShellApi& shell) {
 }
 
 std::string ReadWholeFile(const std::wstring& path) {
-  platform::UniqueHandle file(
-      ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  platform::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) throw errors::FileError(errors::FileError::Kind::Open, path, ::GetLastError());
   LARGE_INTEGER size{};
   if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x7FFFFFFF)
@@ -72,8 +72,9 @@ void ReplaceFileContents(const std::wstring& path, std::string_view bytes) {
   //    against writers, is refused here, before anything changes.
   bool exists = false;
   {
-    platform::UniqueHandle probe(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    platform::UniqueHandle probe(::CreateFileW(path.c_str(), GENERIC_WRITE,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     const DWORD error = ::GetLastError();
     exists = static_cast<bool>(probe);
     if (!exists && error != ERROR_FILE_NOT_FOUND) RaiseCreate(path, error);

@@ -123,8 +123,8 @@ void HostsPage::OnContextMenu(HWND from, POINT at) {
     at = {r.left + 8, r.top + 8};
   }
   ::SetFocus(memo1_);
-  const int id = static_cast<int>(::TrackPopupMenu(hostMenu_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0,
-                                                   Sheet(), nullptr));
+  const int id = static_cast<int>(
+      ::TrackPopupMenu(hostMenu_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, Sheet(), nullptr));
   if (id != 0) OnCommand(id);
 }
 

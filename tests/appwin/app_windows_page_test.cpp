@@ -63,12 +63,17 @@ void Wait(DWORD ms) {
   }
 }
 
-// A page over the real desktop and processes (the panel, status bar and frame of the host).
-class RealDesktop {
- public:
-  RealDesktop()
-      : services{platform::RealProcessApi(), platform::RealShellApi(), host.fake.shell, host.fake.system,
-                 platform::RealWindowsApi(), host.fake.load},
+std::wstring Tag() {
+  return L"AWT" + std::to_wstring(::GetCurrentProcessId()) + L"x" + std::to_wstring(::GetTickCount() % 100000);
+}
+
+// The page over the real desktop and processes (the panel, status bar and frame of the host),
+// with the fixture program's windows open.
+class AppWindowsRealTest : public ::testing::Test {
+ protected:
+  AppWindowsRealTest()
+      : services{platform::RealProcessApi(), platform::RealShellApi(),   host.fake.shell,
+                 host.fake.system,           platform::RealWindowsApi(), host.fake.load},
         context{services, host.Panel(), host.Status(), host, host.Context().busy, host.Actions(), host.Frame()},
         page(context) {
     page.messageBox = [this](HWND, const std::wstring& text, const std::wstring& caption, UINT flags) {
@@ -76,23 +81,27 @@ class RealDesktop {
       return IDOK;
     };
   }
+  void SetUp() override {
+    ASSERT_TRUE(fixture.ready());
+    host.Place(page);
+    list = page.ListView1();
+  }
+  HWND Find(const std::wstring& suffix) const {
+    return ::FindWindowW(L"VantorelAppWinFixture", (tag + L" " + suffix).c_str());
+  }
+
+  const std::wstring tag = Tag();
+  AppWinFixture fixture{tag};
   PageHost host;
   platform::Services services;
   ui::PageContext context;
   sysconfig::AppWindowsPage page;
   std::vector<Message> messages;
+  HWND list = nullptr;
 };
 
-std::wstring Tag() { return L"AWT" + std::to_wstring(::GetCurrentProcessId()) + L"x" + std::to_wstring(::GetTickCount() % 100000); }
-
-TEST(AppWindowsRealTest, ListsOnlyApplicationWindowsWithTheirFacts) {
-  const std::wstring tag = Tag();
-  AppWinFixture fixture(tag);
-  ASSERT_TRUE(fixture.ready());
-  RealDesktop desktop;
-  desktop.host.Place(desktop.page);
-  HWND list = desktop.page.ListView1();
-  EXPECT_EQ(ui::ControlName(desktop.page.Sheet()), L"TabSheet2");
+TEST_F(AppWindowsRealTest, ListsOnlyApplicationWindowsWithTheirFacts) {
+  EXPECT_EQ(ui::ControlName(page.Sheet()), L"TabSheet2");
   EXPECT_EQ(ui::ControlName(list), L"ListView1");
 
   std::vector<std::wstring> titles;
@@ -105,7 +114,7 @@ TEST(AppWindowsRealTest, ListsOnlyApplicationWindowsWithTheirFacts) {
 
   const int row = RowOf(list, tag + L" normal");
   ASSERT_GE(row, 0);
-  HWND normal = ::FindWindowW(L"VantorelAppWinFixture", (tag + L" normal").c_str());
+  HWND normal = Find(L"normal");
   EXPECT_EQ(Cell(list, row, 1), std::to_wstring(reinterpret_cast<uintptr_t>(normal)));
   EXPECT_EQ(Cell(list, row, 2), L"VantorelAppWinFixture");
   EXPECT_EQ(Cell(list, row, 3), std::to_wstring(fixture.pid()));
@@ -114,7 +123,8 @@ TEST(AppWindowsRealTest, ListsOnlyApplicationWindowsWithTheirFacts) {
   EXPECT_NE(path.find(L"appwin_fixture.exe"), std::wstring::npos) << path;
 
   // The five columns.
-  const std::pair<const wchar_t*, int> columns[] = {{L"标题", 180}, {L"句柄", 60}, {L"类", 110}, {L"进程ID", 80}, {L"路径", 330}};
+  const std::pair<const wchar_t*, int> columns[] = {
+      {L"标题", 180}, {L"句柄", 60}, {L"类", 110}, {L"进程ID", 80}, {L"路径", 330}};
   for (int i = 0; i < 5; ++i) {
     wchar_t caption[32] = {};
     LVCOLUMNW c{};
@@ -126,26 +136,20 @@ TEST(AppWindowsRealTest, ListsOnlyApplicationWindowsWithTheirFacts) {
     EXPECT_EQ(c.cx, columns[i].second);
   }
   // The frame hides the bottom panel for this page.
-  ::ShowWindow(desktop.host.Panel().hwnd(), SW_HIDE);
-  ::ShowWindow(desktop.host.Frame(), SW_SHOWNOACTIVATE);
-  testing_support::SaveWindowPicture(desktop.host.Frame(), L"windows_tab");
+  ::ShowWindow(host.Panel().hwnd(), SW_HIDE);
+  ::ShowWindow(host.Frame(), SW_SHOWNOACTIVATE);
+  testing_support::SaveWindowPicture(host.Frame(), L"windows_tab");
 }
 
-TEST(AppWindowsRealTest, SelectionSurvivesRefreshesByTitleAndGoesWithIt) {
-  const std::wstring tag = Tag();
-  AppWinFixture fixture(tag);
-  ASSERT_TRUE(fixture.ready());
-  RealDesktop desktop;
+TEST_F(AppWindowsRealTest, SelectionSurvivesRefreshesByTitleAndGoesWithIt) {
   int refreshes = 0;
-  desktop.host.Place(desktop.page);
-  auto after = desktop.page.AppInfo().OnAfterUpdateList;
-  desktop.page.AppInfo().OnAfterUpdateList = [&](sysconfig::TAppInfo& sender) {
+  auto after = page.AppInfo().OnAfterUpdateList;
+  page.AppInfo().OnAfterUpdateList = [&](sysconfig::TAppInfo& sender) {
     ++refreshes;
     after(sender);
   };
-  HWND list = desktop.page.ListView1();
-  EXPECT_TRUE(desktop.page.AppInfo().Active());
-  EXPECT_EQ(desktop.page.AppInfo().UpdateInterval(), 1000u);
+  EXPECT_TRUE(page.AppInfo().Active());
+  EXPECT_EQ(page.AppInfo().UpdateInterval(), 1000u);
 
   // The second of two windows with one title: a refresh selects the first of them.
   const auto twins = [&] {
@@ -165,58 +169,46 @@ TEST(AppWindowsRealTest, SelectionSurvivesRefreshesByTitleAndGoesWithIt) {
   EXPECT_EQ(Cell(list, SelectedRow(list), 0), tag + L" normal");
 
   // Hidden tab: no more refreshes.
-  desktop.page.Hide();
-  EXPECT_FALSE(desktop.page.AppInfo().Active());
+  page.Hide();
+  EXPECT_FALSE(page.AppInfo().Active());
   const int before = refreshes;
   Wait(1300);
   EXPECT_EQ(refreshes, before);
 }
 
-TEST(AppWindowsRealTest, HideMinimiseMaximiseActOnTheRowsOwnWindow) {
-  const std::wstring tag = Tag();
-  AppWinFixture fixture(tag);
-  ASSERT_TRUE(fixture.ready());
-  RealDesktop desktop;
-  desktop.host.Place(desktop.page);
-  HWND list = desktop.page.ListView1();
-  HWND target = ::FindWindowW(L"VantorelAppWinFixture", (tag + L" Target").c_str());
-  HWND decoy = ::FindWindowW(L"VantorelAppWinFixture", (tag + L" Target (decoy)").c_str());
-  HWND normal = ::FindWindowW(L"VantorelAppWinFixture", (tag + L" normal").c_str());
+TEST_F(AppWindowsRealTest, HideMinimiseMaximiseActOnTheRowsOwnWindow) {
+  HWND target = Find(L"Target");
+  HWND decoy = Find(L"Target (decoy)");
+  HWND normal = Find(L"normal");
   ASSERT_TRUE(target && decoy && normal);
 
   // The decoy lies above and its title contains the target's: still only the target hides.
   Select(list, RowOf(list, tag + L" Target"));
-  desktop.page.OnCommand(sysconfig::AppWindowsPage::kHidden1);
+  page.OnCommand(sysconfig::AppWindowsPage::kHidden1);
   Wait(100);
   EXPECT_FALSE(::IsWindowVisible(target));
   EXPECT_TRUE(::IsWindowVisible(decoy));
-  desktop.page.AppInfo().UpdateList();
+  page.AppInfo().UpdateList();
   EXPECT_EQ(RowOf(list, tag + L" Target"), -1) << "a hidden window leaves the list";
 
   Select(list, RowOf(list, tag + L" normal"));
-  desktop.page.Maximized2Click();
+  page.Maximized2Click();
   Wait(100);
   EXPECT_TRUE(::IsZoomed(normal));
-  desktop.page.Maximized1Click();
+  page.Maximized1Click();
   Wait(100);
   EXPECT_TRUE(::IsIconic(normal));
   EXPECT_FALSE(::IsIconic(decoy));
 }
 
-TEST(AppWindowsRealTest, CloseEndsTheWindowsProcessAndSaysSo) {
-  const std::wstring tag = Tag();
-  AppWinFixture fixture(tag);
-  ASSERT_TRUE(fixture.ready());
-  RealDesktop desktop;
-  desktop.host.Place(desktop.page);
-  HWND list = desktop.page.ListView1();
+TEST_F(AppWindowsRealTest, CloseEndsTheWindowsProcessAndSaysSo) {
   Select(list, RowOf(list, tag + L" normal"));
-  desktop.page.OnCommand(sysconfig::AppWindowsPage::kClose1);
+  page.OnCommand(sysconfig::AppWindowsPage::kClose1);
   EXPECT_TRUE(fixture.Ended(5000));
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].text, tag + L" normal successfully Closed");
-  EXPECT_EQ(desktop.messages[0].caption, L"Success");
-  EXPECT_EQ(desktop.messages[0].flags, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, tag + L" normal successfully Closed");
+  EXPECT_EQ(messages[0].caption, L"Success");
+  EXPECT_EQ(messages[0].flags, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
 }
 
 // A scripted desktop: a process that cannot be ended, a window that went away, and nothing

@@ -9,7 +9,7 @@ namespace fakes {
 
 class FakeWindowsApi : public platform::WindowsApi {
  public:
-  std::vector<logic::TopWindowFacts> windows;  // enumeration order
+  std::vector<logic::TopWindowFacts> windows;   // enumeration order
   std::vector<std::pair<uint64_t, int>> shows;  // (handle, command) in call order
   int enumerations = 0;
 

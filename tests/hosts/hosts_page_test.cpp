@@ -41,9 +41,7 @@ class HostsPageTest : public ::testing::Test {
       return IDOK;
     };
   }
-  ~HostsPageTest() override {
-    ::SetFileAttributesW(hosts.c_str(), FILE_ATTRIBUTE_NORMAL);
-  }
+  ~HostsPageTest() override { ::SetFileAttributesW(hosts.c_str(), FILE_ATTRIBUTE_NORMAL); }
 
   // Every file of the etc folder: the replace leaves no temporary file behind.
   std::vector<std::wstring> EtcFiles() {
@@ -184,14 +182,40 @@ TEST_F(HostsPageTest, CopyPutsTheTextOnTheClipboardAndTheMenuHasItsItems) {
 
   HMENU menu = page.HostMenu();
   ASSERT_EQ(::GetMenuItemCount(menu), 4);
-  const std::pair<int, std::wstring> items[] = {
-      {0, L"保存更改"}, {2, L"创建备份"}, {3, L"复制"}};
+  const std::pair<int, std::wstring> items[] = {{0, L"保存更改"}, {2, L"创建备份"}, {3, L"复制"}};
   for (const auto& [position, caption] : items) {
     wchar_t text[64] = {};
     ::GetMenuStringW(menu, position, text, 64, MF_BYPOSITION);
     EXPECT_EQ(text, caption);
   }
   EXPECT_TRUE(::GetMenuState(menu, 1, MF_BYPOSITION) & MF_SEPARATOR);
+}
+
+// While a popup menu runs its own loop: how many items the open popup has, then it is closed.
+int menuItems = -1;
+void CALLBACK CountMenuItemsAndClose(HWND, UINT, UINT_PTR, DWORD) {
+  constexpr UINT kGetMenu = 0x01E1;  // MN_GETHMENU
+  if (HWND popup = ::FindWindowW(L"#32768", nullptr)) {
+    HMENU menu = reinterpret_cast<HMENU>(::SendMessageW(popup, kGetMenu, 0, 0));
+    menuItems = menu ? ::GetMenuItemCount(menu) : 0;
+  }
+  ::EndMenu();
+}
+
+// A right click on the editor opens HostMenu, not the edit control's own menu.
+TEST_F(HostsPageTest, RightClickOnTheEditorOpensHostMenu) {
+  WriteBytes(hosts, kFile);
+  host.Place(page);
+  ::ShowWindow(host.Frame(), SW_SHOWNOACTIVATE);
+  menuItems = -1;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, CountMenuItemsAndClose);
+  RECT r;
+  ::GetWindowRect(page.Memo1(), &r);
+  ::SendMessageW(page.Memo1(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(page.Memo1()),
+                 MAKELPARAM(r.left + 20, r.top + 20));
+  ::KillTimer(nullptr, timer);
+  EXPECT_EQ(menuItems, 4) << "HostMenu's four items";
+  EXPECT_TRUE(messages.empty()) << "closing the menu runs no item";
 }
 
 // The prefix's own hosts file, found through the real shell.

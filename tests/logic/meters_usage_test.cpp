@@ -28,8 +28,8 @@ TEST(MetersUsageTest, BusyFractionOverTheInterval) {
 }
 
 TEST(MetersUsageTest, RoundsHalvesToEven) {
-  const std::pair<double, int64_t> cases[] = {{0.5, 0},  {1.5, 2},   {2.5, 2},  {3.5, 4},   {37.4999, 37},
-                                              {37.5, 38}, {-0.5, 0}, {-1.5, -2}, {-0.6, -1}, {14.0 / 4, 4},
+  const std::pair<double, int64_t> cases[] = {{0.5, 0},      {1.5, 2},       {2.5, 2},       {3.5, 4},   {37.4999, 37},
+                                              {37.5, 38},    {-0.5, 0},      {-1.5, -2},     {-0.6, -1}, {14.0 / 4, 4},
                                               {14.0 / 3, 5}, {14.0 / 28, 0}, {50 * 0.16, 8}, {NAN, 0}};
   for (const auto& [value, expected] : cases) EXPECT_EQ(RoundHalfEven(value), expected) << value;
 }

@@ -24,7 +24,8 @@ inline void Put64(std::vector<uint8_t>& b, size_t at, int64_t v) { std::memcpy(b
 inline void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) { std::memcpy(b.data() + at, &v, 2); }
 
 // 2026-12-12 21:30:15.250 unless told.
-inline Block Build(const std::vector<Object>& objects, std::vector<uint16_t> systemTime = {2026, 12, 6, 12, 21, 30, 15, 250}) {
+inline Block Build(const std::vector<Object>& objects,
+                   std::vector<uint16_t> systemTime = {2026, 12, 6, 12, 21, 30, 15, 250}) {
   Block block;
   auto& b = block.bytes;
   b.assign(88, 0);

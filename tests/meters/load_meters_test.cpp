@@ -83,9 +83,9 @@ TEST(CpuUsageSamplerTest, LargeBlocksGrowTheBufferAndAMissingCounterIsAnError) {
 TEST(CpuUsageSamplerTest, MissingProcessorObjectFallsBackToProcessorTimes) {
   fakes::FakeLoadApi load;
   load.performanceData = {perf_test::Build({}).bytes};  // as Wine answers
-  load.processorTimes = {std::vector<logic::ProcessorTimes>{{0, 0, 0}, {0, 0, 0}},
-                         std::vector<logic::ProcessorTimes>{{kSecond / 2, kSecond * 3 / 4, kSecond / 4},
-                                                            {kSecond, kSecond, 0}}};
+  load.processorTimes = {
+      std::vector<logic::ProcessorTimes>{{0, 0, 0}, {0, 0, 0}},
+      std::vector<logic::ProcessorTimes>{{kSecond / 2, kSecond * 3 / 4, kSecond / 4}, {kSecond, kSecond, 0}}};
   CpuUsageSampler sampler(load);
   ASSERT_TRUE(sampler.SampleCpuUsage());
   EXPECT_EQ(sampler.CurrentSource(), CpuUsageSampler::Source::ProcessorTimes);
