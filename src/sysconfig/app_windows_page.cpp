@@ -61,7 +61,7 @@ void AppWindowsPage::CreateControls() {
   AddColumn(listView1_, 3, L"进程ID", 80);
   AddColumn(listView1_, 4, L"路径", 330);
   process::AttachSystemImageList(listView1_, Context().services.processes);
-  adapter_ = std::make_unique<ui::ListViewAdapter>(listView1_, L"");
+  adapter_ = std::make_unique<ui::ListViewAdapter>(listView1_);
 
   appInfo_ = std::make_unique<TAppInfo>(Context().services.windows, Context().services.processes);
   appInfo_->SetUpdateInterval(1000);

@@ -14,6 +14,7 @@
 #include "platform/services.h"
 #include "platform/shell_api.h"
 #include "platform/windows_api.h"
+#include "report/report_list.h"
 #include "support/page_host.h"
 #include "support/window_picture.h"
 #include "ui/controls.h"
@@ -229,6 +230,13 @@ TEST(AppWindowsFakeTest, FailedCloseGoneWindowAndNoSelection) {
   host.Place(page);
   HWND list = page.ListView1();
   ASSERT_EQ(ListView_GetItemCount(list), 2);
+
+  // Copy and save take ListView1 while it has the focus.
+  ::SetFocus(list);
+  ASSERT_NE(page.FocusedList(), nullptr);
+  EXPECT_EQ(page.FocusedList()->RowCount(), 2);
+  ::SetFocus(host.Frame());
+  EXPECT_EQ(page.FocusedList(), nullptr);
 
   // Nothing selected: every item does nothing.
   for (int id : {page.kClose1, page.kHidden1, page.kMaximized1, page.kMaximized2}) page.OnCommand(id);
