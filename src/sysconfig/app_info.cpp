@@ -1,5 +1,7 @@
 #include "sysconfig/app_info.h"
 
+#include <map>
+
 #include "logic/appwin_rules.h"
 #include "platform/process_api.h"
 #include "platform/windows_api.h"
@@ -26,6 +28,13 @@ const std::wstring& TWindowItem::ProgramPath(platform::ProcessApi& processes) {
     }
   }
   return programPath_;
+}
+
+void TWindowItem::KeepPathOf(const TWindowItem& earlier) {
+  if (earlier.pathFound_ && earlier.handle == handle && earlier.processId == processId) {
+    programPath_ = earlier.programPath_;
+    pathFound_ = true;
+  }
 }
 
 TAppInfo::TAppInfo(platform::WindowsApi& windows, platform::ProcessApi& processes)
@@ -62,7 +71,10 @@ void TAppInfo::UpdateList() {
   bool cancel = false;
   if (OnBeforeUpdateList) OnBeforeUpdateList(*this, cancel);
   if (cancel) return;
-  windows_.Clear();
+  std::map<uint64_t, const TWindowItem*> earlier;
+  TAppWindowCollection previous = std::move(windows_);
+  windows_ = TAppWindowCollection();
+  for (int i = 0; i < previous.Count(); ++i) earlier.emplace(previous[i].handle, &previous[i]);
   for (const logic::TopWindowFacts& w : windowsApi_.EnumerateTopLevel()) {
     if (!logic::IsApplicationWindow(w)) continue;
     TWindowItem& item = windows_.Add();
@@ -70,6 +82,7 @@ void TAppInfo::UpdateList() {
     item.handle = w.handle;
     item.className = w.className;
     item.processId = w.processId;
+    if (const auto it = earlier.find(w.handle); it != earlier.end()) item.KeepPathOf(*it->second);
   }
   if (OnAfterUpdateList) OnAfterUpdateList(*this);
 }

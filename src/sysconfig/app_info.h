@@ -30,6 +30,9 @@ class TWindowItem {
   // The full path of the process's main module, found on first request and then kept; empty
   // (and looked for again next time) when the module snapshot gives none.
   const std::wstring& ProgramPath(platform::ProcessApi& processes);
+  // Takes the path already found for the same window of the same process in an earlier
+  // refresh, so a refresh every second does not snapshot every process again.
+  void KeepPathOf(const TWindowItem& earlier);
 
  private:
   std::wstring programPath_;

@@ -258,6 +258,21 @@ TEST(AppWindowsFakeTest, FailedCloseGoneWindowAndNoSelection) {
   page.Hidden1Click();
   EXPECT_EQ(host.fake.windows.shows.size(), 1u);
 
+  // The program path is found once per window and kept; one not found is looked for again.
+  host.fake.windows.windows[0].processId = 77;
+  platform::ModuleEntry exe;
+  exe.exePath = L"  C:\\apps\\editor.exe ";
+  host.fake.processes.modules[77] = {exe};
+  page.AppInfo().UpdateList();
+  EXPECT_EQ(Cell(list, 0, 4), L"C:\\apps\\editor.exe") << "found and trimmed";
+  host.fake.processes.modules[77][0].exePath = L"C:\\elsewhere.exe";
+  page.AppInfo().UpdateList();
+  EXPECT_EQ(Cell(list, 0, 4), L"C:\\apps\\editor.exe") << "kept";
+  EXPECT_EQ(Cell(list, 1, 4), L"");
+  host.fake.processes.modules[78] = {exe};
+  page.AppInfo().UpdateList();
+  EXPECT_EQ(Cell(list, 1, 4), L"C:\\apps\\editor.exe") << "asked again";
+
   // A before-update handler that cancels keeps the list as it is.
   page.AppInfo().OnBeforeUpdateList = [&](sysconfig::TAppInfo&, bool& c) { c = cancel; };
   auto after = page.AppInfo().OnAfterUpdateList;
