@@ -4,7 +4,7 @@
 
 #include "logic/appwin_rules.h"
 #include "platform/process_api.h"
-#include "platform/windows_api.h"
+#include "platform/top_windows_api.h"
 
 namespace sysconfig {
 namespace {
@@ -37,7 +37,7 @@ void TWindowItem::KeepPathOf(const TWindowItem& earlier) {
   }
 }
 
-TAppInfo::TAppInfo(platform::WindowsApi& windows, platform::ProcessApi& processes)
+TAppInfo::TAppInfo(platform::TopWindowsApi& windows, platform::ProcessApi& processes)
     : windowsApi_(windows), processes_(processes) {
   // A message-only window carries the timer.
   CreateWindowOf(L"Vantorel.TAppInfo", L"", 0, 0, 0, 0, 0, 0, HWND_MESSAGE);

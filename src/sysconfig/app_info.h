@@ -14,7 +14,7 @@
 
 namespace platform {
 class ProcessApi;
-class WindowsApi;
+class TopWindowsApi;
 }  // namespace platform
 
 namespace sysconfig {
@@ -59,7 +59,7 @@ using TNotifyEvent = std::function<void(TAppInfo& sender)>;
 
 class TAppInfo : public ui::Window<TAppInfo> {
  public:
-  TAppInfo(platform::WindowsApi& windows, platform::ProcessApi& processes);
+  TAppInfo(platform::TopWindowsApi& windows, platform::ProcessApi& processes);
   ~TAppInfo() override;
 
   bool Active() const { return active_; }
@@ -82,7 +82,7 @@ class TAppInfo : public ui::Window<TAppInfo> {
  private:
   void StartTimer();
 
-  platform::WindowsApi& windowsApi_;
+  platform::TopWindowsApi& windowsApi_;
   platform::ProcessApi& processes_;
   TAppWindowCollection windows_;
   bool active_ = false;

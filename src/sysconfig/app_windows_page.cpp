@@ -7,7 +7,7 @@
 #include "logic/appwin_rules.h"
 #include "platform/process_api.h"
 #include "platform/services.h"
-#include "platform/windows_api.h"
+#include "platform/top_windows_api.h"
 #include "process/process_facts.h"
 #include "ui/controls.h"
 
@@ -63,7 +63,7 @@ void AppWindowsPage::CreateControls() {
   process::AttachSystemImageList(listView1_, Context().services.processes);
   adapter_ = std::make_unique<ui::ListViewAdapter>(listView1_);
 
-  appInfo_ = std::make_unique<TAppInfo>(Context().services.windows, Context().services.processes);
+  appInfo_ = std::make_unique<TAppInfo>(Context().services.topWindows, Context().services.processes);
   appInfo_->SetUpdateInterval(1000);
   appInfo_->OnBeforeUpdateList = [this](TAppInfo& sender, bool& cancel) { AppInfoBeforeUpdate(sender, cancel); };
   appInfo_->OnAfterUpdateList = [this](TAppInfo& sender) { AppInfoAfterUpdate(sender); };
@@ -155,7 +155,7 @@ void AppWindowsPage::ShowSelectedWindow(int command) {
   const TWindowItem* item = SelectedItem();
   if (!item) return;
   // Only the row's own window, and only while it is still that program's window.
-  platform::WindowsApi& windows = Context().services.windows;
+  platform::TopWindowsApi& windows = Context().services.topWindows;
   if (windows.IsSameWindow(item->handle, item->processId)) windows.Show(item->handle, command);
 }
 

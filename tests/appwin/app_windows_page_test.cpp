@@ -13,7 +13,7 @@
 #include "platform/process_api.h"
 #include "platform/services.h"
 #include "platform/shell_api.h"
-#include "platform/windows_api.h"
+#include "platform/top_windows_api.h"
 #include "report/report_list.h"
 #include "support/page_host.h"
 #include "support/window_picture.h"
@@ -73,8 +73,8 @@ std::wstring Tag() {
 class AppWindowsRealTest : public ::testing::Test {
  protected:
   AppWindowsRealTest()
-      : services{platform::RealProcessApi(), platform::RealShellApi(),   host.fake.shell,
-                 host.fake.system,           platform::RealWindowsApi(), host.fake.load},
+      : services{platform::RealProcessApi(), platform::RealShellApi(),      host.fake.shell,
+                 host.fake.system,           platform::RealTopWindowsApi(), host.fake.load},
         context{services, host.Panel(), host.Status(), host, host.Context().busy, host.Actions(), host.Frame()},
         page(context) {
     page.messageBox = [this](HWND, const std::wstring& text, const std::wstring& caption, UINT flags) {
@@ -216,8 +216,8 @@ TEST_F(AppWindowsRealTest, CloseEndsTheWindowsProcessAndSaysSo) {
 // selected.
 TEST(AppWindowsFakeTest, FailedCloseGoneWindowAndNoSelection) {
   PageHost host;
-  host.fake.windows.Add(0x1001, L"Editor", 77);
-  host.fake.windows.Add(0x1002, L"Editor - copy", 78);
+  host.fake.topWindows.Add(0x1001, L"Editor", 77);
+  host.fake.topWindows.Add(0x1002, L"Editor - copy", 78);
   host.fake.processes.Add(77, L"editor.exe").canTerminate = false;
   sysconfig::AppWindowsPage page(host.Context());
   std::vector<Message> messages;
@@ -241,7 +241,7 @@ TEST(AppWindowsFakeTest, FailedCloseGoneWindowAndNoSelection) {
   // Nothing selected: every item does nothing.
   for (int id : {page.kClose1, page.kHidden1, page.kMaximized1, page.kMaximized2}) page.OnCommand(id);
   EXPECT_TRUE(messages.empty());
-  EXPECT_TRUE(host.fake.windows.shows.empty());
+  EXPECT_TRUE(host.fake.topWindows.shows.empty());
 
   Select(list, 0);
   page.Close1Click();
@@ -251,15 +251,15 @@ TEST(AppWindowsFakeTest, FailedCloseGoneWindowAndNoSelection) {
   EXPECT_EQ(messages[0].flags, static_cast<UINT>(MB_OK | MB_ICONWARNING));
 
   page.Maximized2Click();
-  ASSERT_EQ(host.fake.windows.shows.size(), 1u);
-  EXPECT_EQ(host.fake.windows.shows[0], std::make_pair(uint64_t{0x1001}, SW_SHOWMAXIMIZED));
+  ASSERT_EQ(host.fake.topWindows.shows.size(), 1u);
+  EXPECT_EQ(host.fake.topWindows.shows[0], std::make_pair(uint64_t{0x1001}, SW_SHOWMAXIMIZED));
   // The window is gone (its handle now another program's): nothing is shown or hidden.
-  host.fake.windows.windows[0].processId = 99;
+  host.fake.topWindows.windows[0].processId = 99;
   page.Hidden1Click();
-  EXPECT_EQ(host.fake.windows.shows.size(), 1u);
+  EXPECT_EQ(host.fake.topWindows.shows.size(), 1u);
 
   // The program path is found once per window and kept; one not found is looked for again.
-  host.fake.windows.windows[0].processId = 77;
+  host.fake.topWindows.windows[0].processId = 77;
   platform::ModuleEntry exe;
   exe.exePath = L"  C:\\apps\\editor.exe ";
   host.fake.processes.modules[77] = {exe};
@@ -280,7 +280,7 @@ TEST(AppWindowsFakeTest, FailedCloseGoneWindowAndNoSelection) {
     ++afterCalls;
     after(s);
   };
-  host.fake.windows.windows.clear();
+  host.fake.topWindows.windows.clear();
   page.AppInfo().UpdateList();
   EXPECT_EQ(afterCalls, 0);
   EXPECT_EQ(ListView_GetItemCount(list), 2);

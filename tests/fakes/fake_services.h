@@ -4,7 +4,7 @@
 #include "fakes/fake_process_api.h"
 #include "fakes/fake_load_api.h"
 #include "fakes/fake_shell_exec.h"
-#include "fakes/fake_windows_api.h"
+#include "fakes/fake_top_windows_api.h"
 #include "platform/services.h"
 
 namespace fakes {
@@ -13,9 +13,9 @@ struct FakeServices {
   FakeProcessApi processes;
   FakeSystemApi system;
   FakeShellExec shell;
-  FakeWindowsApi windows;
+  FakeTopWindowsApi topWindows;
   FakeLoadApi load;
-  platform::Services services{processes, processes.shell, shell, system, windows, load};
+  platform::Services services{processes, processes.shell, shell, system, topWindows, load};
 };
 
 }  // namespace fakes

@@ -3,11 +3,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/windows_api.h"
+#include "platform/top_windows_api.h"
 
 namespace fakes {
 
-class FakeWindowsApi : public platform::WindowsApi {
+class FakeTopWindowsApi : public platform::TopWindowsApi {
  public:
   std::vector<logic::TopWindowFacts> windows;   // enumeration order
   std::vector<std::pair<uint64_t, int>> shows;  // (handle, command) in call order

@@ -8,9 +8,9 @@
 
 namespace platform {
 
-class WindowsApi {
+class TopWindowsApi {
  public:
-  virtual ~WindowsApi() = default;
+  virtual ~TopWindowsApi() = default;
   // Every top-level window in enumeration order (texts read up to 260 characters).
   virtual std::vector<logic::TopWindowFacts> EnumerateTopLevel() = 0;
   // True while the window exists and still belongs to the process: a handle may be reused by
@@ -20,6 +20,6 @@ class WindowsApi {
   virtual void Show(uint64_t handle, int command) = 0;
 };
 
-WindowsApi& RealWindowsApi();
+TopWindowsApi& RealTopWindowsApi();
 
 }  // namespace platform

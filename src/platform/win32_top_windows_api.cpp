@@ -1,7 +1,7 @@
 // The top-level windows of the running desktop.
 #include <windows.h>
 
-#include "platform/windows_api.h"
+#include "platform/top_windows_api.h"
 
 namespace platform {
 namespace {
@@ -34,7 +34,7 @@ BOOL CALLBACK AddWindow(HWND hwnd, LPARAM param) {
   return TRUE;  // always to the end
 }
 
-class Win32WindowsApi final : public WindowsApi {
+class Win32TopWindowsApi final : public TopWindowsApi {
  public:
   std::vector<logic::TopWindowFacts> EnumerateTopLevel() override {
     std::vector<logic::TopWindowFacts> windows;
@@ -55,8 +55,8 @@ class Win32WindowsApi final : public WindowsApi {
 
 }  // namespace
 
-WindowsApi& RealWindowsApi() {
-  static Win32WindowsApi api;
+TopWindowsApi& RealTopWindowsApi() {
+  static Win32TopWindowsApi api;
   return api;
 }
 
