@@ -2,9 +2,8 @@
 
 #include <commctrl.h>
 
-#include <cstring>
-
 #include "logic/hosts_lines.h"
+#include "platform/clipboard.h"
 #include "platform/process_api.h"
 #include "platform/services.h"
 #include "platform/text_codec.h"
@@ -23,24 +22,6 @@ LRESULT CALLBACK MemoProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, D
   if (msg == WM_CONTEXTMENU) return ::SendMessageW(::GetParent(hwnd), WM_CONTEXTMENU, wp, lp);
   if (msg == WM_NCDESTROY) ::RemoveWindowSubclass(hwnd, MemoProc, kMemoSubclassId);
   return ::DefSubclassProc(hwnd, msg, wp, lp);
-}
-
-bool SetClipboardText(HWND owner, const std::wstring& text) {
-  if (!::OpenClipboard(owner)) return false;
-  ::EmptyClipboard();
-  const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
-  bool ok = false;
-  if (memory) {
-    if (void* p = ::GlobalLock(memory)) {
-      std::memcpy(p, text.c_str(), bytes);
-      ::GlobalUnlock(memory);
-      ok = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-    }
-    if (!ok) ::GlobalFree(memory);  // the clipboard owns it only after a successful set
-  }
-  ::CloseClipboard();
-  return ok;
 }
 
 }  // namespace
@@ -98,7 +79,7 @@ void HostsPage::CreateBakup1Click() {
   WriteEditorText(HostsBackupPath(Context().services.shellInfo), L"成功创建备份…");
 }
 
-void HostsPage::Copy2Click() { SetClipboardText(Context().owner, ui::GetText(memo1_)); }
+void HostsPage::Copy2Click() { platform::PutTextOnClipboard(Context().owner, ui::GetText(memo1_)); }
 
 bool HostsPage::OnCommand(int id) {
   switch (id) {

@@ -14,7 +14,7 @@
 #include "platform/services.h"
 #include "platform/shell_api.h"
 #include "platform/top_windows_api.h"
-#include "report/report_list.h"
+#include "logic/report_list.h"
 #include "support/page_host.h"
 #include "support/window_picture.h"
 #include "ui/controls.h"
