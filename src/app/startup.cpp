@@ -9,12 +9,12 @@
 #include "app/about_form.h"
 #include "app/close_dialog.h"
 #include "app/main_form.h"
-#include "app/main_form_services.h"
 #include "app/os_gate.h"
 #include "app/single_instance.h"
 #include "errors/exception_dialog.h"
 #include "launch/run_dialog.h"
 #include "platform/process_api.h"
+#include "platform/services.h"
 #include "platform/shell_api.h"
 #include "platform/shell_exec.h"
 #include "platform/system_api.h"
@@ -28,7 +28,7 @@ namespace {
 
 // The windows of one run, in creation order; destroyed in reverse.
 struct Windows {
-  explicit Windows(MainFormServices& services) : main(services) {}
+  explicit Windows(platform::Services& services) : main(services) {}
   TMainForm main;
   process::TForm1 properties;
   TAboutForm about;
@@ -59,16 +59,6 @@ int MessageLoop(TMainForm& main) {
 
 }  // namespace
 
-MainFormServices RealServices() {
-  static platform::Win32ShellExec shell;
-  MainFormServices services;
-  services.processes = &platform::RealProcessApi();
-  services.system = &platform::RealSystemApi();
-  services.shellInfo = &platform::RealShellApi();
-  services.shell = &shell;
-  return services;
-}
-
 int RunApplication(int showCommand) {
   if (!PassesOsGate()) return 0;
   std::optional<SingleInstance> instance = SingleInstance::Acquire();
@@ -83,10 +73,13 @@ int RunApplication(int showCommand) {
   bool started = false;
   ui::Guarded([&] {
     report::CreateGlobalModule();
-    MainFormServices services = RealServices();
+    // The one set of services of the run: every window and page gets these references.
+    platform::ShellApi& shellInfo = platform::RealShellApi();
+    platform::Win32ShellExec shell(shellInfo);
+    platform::Services services{platform::RealProcessApi(), shellInfo, shell, platform::RealSystemApi()};
     Windows windows(services);
-    windows.runForm = std::make_unique<launch::TRunFrm>(*services.shell);
-    services.runForm = windows.runForm.get();
+    windows.runForm = std::make_unique<launch::TRunFrm>(services.shell);
+    windows.main.SetRunForm(windows.runForm.get());
     windows.main.SetCloseDialog(&windows.closeDialog);
     windows.main.SetAboutForm(&windows.about);
     windows.main.Create(showCommand);

@@ -9,12 +9,11 @@
 #include "platform/services.h"
 #include "platform/top_windows_api.h"
 #include "process/process_facts.h"
+#include "ui/command_ids.h"
 #include "ui/controls.h"
 
 namespace sysconfig {
 namespace {
-
-constexpr int kListView1Id = 1;
 
 void AddColumn(HWND list, int index, const wchar_t* caption, int width) {
   LVCOLUMNW column{};
@@ -50,11 +49,8 @@ AppWindowsPage::~AppWindowsPage() {
 }
 
 void AppWindowsPage::CreateControls() {
-  listView1_ = ui::CreateControl(
-      WC_LISTVIEWW, L"", WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS,
-      0, 0, 100, 100, Sheet(), kListView1Id, WS_EX_CLIENTEDGE);
-  ui::SetControlName(listView1_, L"ListView1");
-  ListView_SetExtendedListViewStyle(listView1_, LVS_EX_FULLROWSELECT);
+  listView1_ = ui::CreateReportListView(Sheet(), ui::ids::kListView1Id, L"ListView1");
+  ::SetWindowLongPtrW(listView1_, GWL_STYLE, ::GetWindowLongPtrW(listView1_, GWL_STYLE) | LVS_SINGLESEL);
   AddColumn(listView1_, 0, L"标题", 180);
   AddColumn(listView1_, 1, L"句柄", 60);
   AddColumn(listView1_, 2, L"类", 110);

@@ -9,12 +9,12 @@
 #include "platform/text_codec.h"
 #include "sysconfig/hosts_file.h"
 #include "ui/app.h"
+#include "ui/command_ids.h"
 #include "ui/controls.h"
 
 namespace sysconfig {
 namespace {
 
-constexpr int kMemo1Id = 1;
 constexpr UINT_PTR kMemoSubclassId = 0x4057;
 
 // The edit control answers a right click with its own menu; the page's menu is wanted instead.
@@ -37,7 +37,7 @@ HostsPage::~HostsPage() = default;
 void HostsPage::CreateControls() {
   memo1_ = ui::CreateControl(WC_EDITW, L"",
                              WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL | WS_TABSTOP, 0,
-                             0, 100, 100, Sheet(), kMemo1Id, WS_EX_CLIENTEDGE);
+                             0, 100, 100, Sheet(), ui::ids::kMemo1Id, WS_EX_CLIENTEDGE);
   ui::SetControlName(memo1_, L"Memo1");
   ::SendMessageW(memo1_, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
   ::SetWindowSubclass(memo1_, MemoProc, kMemoSubclassId, 0);

@@ -175,4 +175,16 @@ void ListViewAdapter::EndUpdate() {
 void ListViewAdapter::SuppressSelectionEvents() { AddToCount(list_, kSuppressProperty, 1); }
 void ListViewAdapter::ResumeSelectionEvents() { AddToCount(list_, kSuppressProperty, -1); }
 
+HWND CreateReportListView(HWND parent, int id, const wchar_t* name) {
+  HWND list = CreateControl(WC_LISTVIEWW, L"", WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, 0,
+                            0, 100, 100, parent, id);
+  SetControlName(list, name);
+  ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+  return list;
+}
+
+report::ReportList* FocusedAdapter(ListViewAdapter* adapter) {
+  return adapter && ::GetFocus() == adapter->hwnd() ? adapter : nullptr;
+}
+
 }  // namespace ui

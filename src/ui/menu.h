@@ -26,6 +26,27 @@ struct MenuItem {
   }
 };
 
+// An item bound to command id (an action with that id supplies what caption leaves empty).
+inline MenuItem MenuEntry(const wchar_t* name, int id, const wchar_t* caption = L"", bool visible = true) {
+  MenuItem m;
+  m.name = name;
+  m.id = id;
+  m.caption = caption;
+  m.visible = visible;
+  return m;
+}
+// An item that keeps its place in the description but is not shown.
+inline MenuItem HiddenEntry(const wchar_t* name, int id, const wchar_t* caption = L"") {
+  return MenuEntry(name, id, caption, false);
+}
+inline MenuItem SubMenu(const wchar_t* caption, std::vector<MenuItem> children, bool visible = true) {
+  MenuItem m;
+  m.caption = caption;
+  m.children = std::move(children);
+  m.visible = visible;
+  return m;
+}
+
 // Builds a menu bar (popup = false) or a popup menu from the description. The caller owns
 // the result unless it is given to a window with SetMenu.
 HMENU BuildMenu(const std::vector<MenuItem>& items, const ActionList& actions, bool popup);

@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "ui/action.h"
 #include "ui/controls.h"
 #include "ui/window.h"
 
@@ -27,7 +28,25 @@ class Page::SheetWindow : public Window<SheetWindow> {
 
 Page::Page(PageContext& context, std::wstring sheetName) : context_(context), sheetName_(std::move(sheetName)) {}
 
-Page::~Page() { Destroy(); }
+Page::~Page() {
+  Destroy();
+  // The frame's actions outlive the page: they must not call into it any more.
+  for (int id : boundActions_) {
+    if (Action* action = context_.actions.Find(id)) {
+      action->onUpdate = nullptr;
+      action->onExecute = nullptr;
+    }
+  }
+}
+
+bool Page::BindAction(int id, std::function<void(Action&)> onUpdate, std::function<void()> onExecute) {
+  Action* action = context_.actions.Find(id);
+  if (!action) return false;
+  if (onUpdate) action->onUpdate = std::move(onUpdate);
+  if (onExecute) action->onExecute = std::move(onExecute);
+  boundActions_.push_back(id);
+  return true;
+}
 
 void Page::Create(HWND parent, int id) {
   window_ = std::make_unique<SheetWindow>(*this);

@@ -141,6 +141,11 @@ class ProgramTest : public testing::Test {
   Started other;
 };
 
+// The process list inside the first tab's sheet.
+HWND ProcessListView(HWND main) {
+  return ::GetDlgItem(::GetDlgItem(main, app::kFirstTabSheetId), app::kProcessListViewId);
+}
+
 // Polls for up to timeoutMs until the condition holds.
 template <class Condition>
 bool Eventually(Condition condition, int timeoutMs) {
@@ -154,7 +159,7 @@ bool Eventually(Condition condition, int timeoutMs) {
 TEST_F(ProgramTest, AStartedProcessIsListedAtTheBottomAndRemovedWhenItEnds) {
   HWND main = StartShown(first);
   ASSERT_NE(main, nullptr);
-  RemoteList list(::GetDlgItem(main, app::kProcessListViewId), first.pid);
+  RemoteList list(ProcessListView(main), first.pid);
   ASSERT_GT(list.Count(), 0);
 
   auto child = std::make_unique<testing_support::SleeperChild>();
@@ -215,7 +220,7 @@ TEST_F(ProgramTest, StartsListsProcessesKeepsOneInstanceAndEndsFromTheTrayMenu) 
   wchar_t caption[128] = L"";
   ::GetWindowTextW(main, caption, 128);
   EXPECT_EQ(std::wstring(caption).rfind(L"Vantorel  -  [", 0), 0u) << caption;
-  HWND list = ::GetDlgItem(main, app::kProcessListViewId);
+  HWND list = ProcessListView(main);
   ASSERT_NE(list, nullptr);
   // Its own process and Wine's services at least.
   EXPECT_GE(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 3);
@@ -237,7 +242,8 @@ TEST_F(ProgramTest, StartsListsProcessesKeepsOneInstanceAndEndsFromTheTrayMenu) 
   EXPECT_STREQ(text, L"最小化");
   ::PostMessageW(minimise, BM_CLICK, 0, 0);
   for (int i = 0; i < 100 && ::IsWindow(question); ++i) ::Sleep(50);
-  EXPECT_FALSE(::IsWindowVisible(main));
+  // The window hides once the question's modal loop has returned.
+  EXPECT_TRUE(Eventually([&] { return !::IsWindowVisible(main); }, 2000));
   EXPECT_EQ(WaitForExit(first.process.get(), 300), static_cast<DWORD>(STILL_ACTIVE));
 
   // The tray menu's "退出" ends it without a question.

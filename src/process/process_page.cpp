@@ -1,0 +1,264 @@
+#include "process/process_page.h"
+
+#include <vector>
+
+#include "launch/shell_handoffs.h"
+#include "platform/services.h"
+#include "process/process_facts.h"
+#include "process/process_list_source.h"
+#include "process/process_list_view.h"
+#include "logic/process_record.h"
+#include "report/global_module.h"
+#include "report/list_commands.h"
+#include "ui/action.h"
+#include "ui/app.h"
+#include "ui/bottom_panel.h"
+#include "ui/command_ids.h"
+#include "ui/controls.h"
+#include "ui/list_view.h"
+#include "ui/menu.h"
+
+namespace process {
+
+using namespace ui::ids;
+
+ProcessPage::ProcessPage(ui::PageContext& context) : Page(context, L"TabSheet1") {}
+
+ProcessPage::~ProcessPage() {
+  // The controller refers to the rows and source: it goes first.
+  controller_.reset();
+}
+
+void ProcessPage::CreateControls() {
+  list_ = ui::CreateReportListView(Sheet(), kProcessListViewId, L"ProcessListView");
+  SetUpProcessListView(list_);
+  // One process at a time: the actions work on the focused row, copy takes every row.
+  ::SetWindowLongPtrW(list_, GWL_STYLE, ::GetWindowLongPtrW(list_, GWL_STYLE) | LVS_SINGLESEL);
+  AttachSystemImageList(list_, Context().services.processes);
+  adapter_ = std::make_unique<ui::ListViewAdapter>(list_);
+  source_ = std::make_unique<SystemProcessSource>(Context().services.processes);
+  rows_ = std::make_unique<ListViewProcessRows>(list_);
+  ProcessListHost& host = *this;
+  controller_ = std::make_unique<ProcessListController>(*source_, *rows_, host, Context().busy.busy);
+  CreatePopupMenu();
+  BindActions();
+  OnOptionsChanged();
+  // The first fill.
+  RefreshProcessList(false);
+}
+
+void ProcessPage::CreatePopupMenu() {
+  using ui::HiddenEntry;
+  using ui::MenuEntry;
+  const ui::MenuItem sep = ui::MenuItem::Separator();
+  const std::vector<ui::MenuItem> popup = {
+      MenuEntry(L"TerminateItemP", kTerminate1, L"结束进程"),
+      MenuEntry(L"RestartProcess1", kRestartProcess1, L"重启进程"),
+      MenuEntry(L"Suspend1", kSuspend1, L"暂停"),
+      MenuEntry(L"Delete1", kDelete1, L"删除"),
+      sep,
+      MenuEntry(L"PropertyItemP", kPropertyItemP, L"文件属性\tAlt+Enter"),
+      MenuEntry(L"ContainingFolder3", kContainingFolder3, L"打开文件夹"),
+      sep,
+      MenuEntry(L"ScanFile1", kScanFile1, L"上传到VirusTotal扫描病毒"),
+      MenuEntry(L"LookupFileInfo1", kLookupFileInfo1, L"查找文件"),
+      HiddenEntry(L"LookupatWiki1", kLookupatWiki1, L"在Wiki查找"),
+      sep,
+      MenuEntry(L"Refresh3", kRefresh1),
+      MenuEntry(L"ChangePriorityItemP", kChangePriority1),
+      sep,
+      MenuEntry(L"HtmlReport1", kHtmlReport1, L"保存报告"),
+      HiddenEntry(L"SaveToFile3", kSaveToFile1),
+      MenuEntry(L"Copy3", kCopy1),
+      sep,
+      HiddenEntry(L"DumpPE3", kDumpPE1),
+      HiddenEntry(L"DumpHeap3", kDumpHeap1),
+      HiddenEntry(L"DumpMemory3", kDumpMemory1),
+      HiddenEntry(L"DumpModules3", kDumpModules1),
+      sep,
+  };
+  popup_.reset(ui::BuildMenu(popup, Context().actions, true));
+}
+
+void ProcessPage::BindActions() {
+  auto onRow = [this](ui::Action& a) { Terminate1Update(a); };
+  BindAction(kTerminate1, onRow);
+  BindAction(kChangePriority1, onRow);
+  BindAction(kDumpHeap1, onRow);
+  BindAction(kDumpMemory1, onRow);
+  BindAction(
+      kFileProperties1, [this](ui::Action& a) { FileProperties1Update(a); }, [this] { FileProperties1Click(); });
+  BindAction(kRefresh1, {}, [this] { RefreshProcessList(true); });
+}
+
+// ---- The refresh pass ----
+
+void ProcessPage::RefreshProcessList(bool full) {
+  if (controller_) controller_->RefreshProcessList(full);
+}
+
+bool ProcessPage::RefreshBusy() const { return controller_ && controller_->RefreshBusy(); }
+
+int ProcessPage::FindProcessRow(uint32_t pid) const { return controller_ ? controller_->FindRow(pid) : -1; }
+
+void ProcessPage::RefreshTimerTick() {
+  if (controller_) controller_->RefreshTimerTick(::IsWindowEnabled(Context().owner) != FALSE, ui::Terminating());
+}
+
+void ProcessPage::Timer2Timer() {
+  if (rows_) rows_->ScrollToEnd();
+  Context().timers.SetTimerEnabled(kTimer2, false);
+}
+
+bool ProcessPage::OnFrameTimer(UINT_PTR id) {
+  switch (id) {
+    case kRefreshTimer:
+      RefreshTimerTick();
+      return true;
+    case kTimer2:
+      Timer2Timer();
+      return true;
+  }
+  return false;
+}
+
+bool ProcessPage::SoundOption() {
+  const ui::Action* beep = Context().actions.Find(kBeepOnChange1);
+  return beep && beep->Checked();
+}
+
+void ProcessPage::Beep() { ::MessageBeep(0); }
+
+void ProcessPage::EnableScrollTimer() { Context().timers.SetTimerEnabled(kTimer2, true); }
+
+void ProcessPage::ShowHourglass() { ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT)); }
+
+void ProcessPage::RestoreCursor() { ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW)); }
+
+// ---- Tab, focus, options ----
+
+void ProcessPage::OnShow() { Context().panel.ClearForProcessTab(); }
+
+report::ReportList* ProcessPage::FocusedList() { return ui::FocusedAdapter(adapter_.get()); }
+
+void ProcessPage::OnOptionsChanged() {
+  const ui::Action* hotTrackAction = Context().actions.Find(kHotTrack1);
+  const ui::Action* infoTipAction = Context().actions.Find(kInfoTip1);
+  const bool hotTrack = hotTrackAction && hotTrackAction->Checked();
+  const bool infoTip = infoTipAction && infoTipAction->Checked();
+  for (HWND list : {list_, Context().panel.ModulesListView()}) {
+    if (!list) continue;
+    ListView_SetExtendedListViewStyleEx(list, LVS_EX_TRACKSELECT, hotTrack ? LVS_EX_TRACKSELECT : 0);
+    ListView_SetExtendedListViewStyleEx(list, LVS_EX_INFOTIP, infoTip ? LVS_EX_INFOTIP : 0);
+  }
+}
+
+// ---- Actions on the focused row ----
+
+void ProcessPage::Terminate1Update(ui::Action& action) {
+  action.SetEnabled(list_ && ::GetFocus() == list_ && ListView_GetNextItem(list_, -1, LVNI_FOCUSED) >= 0);
+}
+
+void ProcessPage::FileProperties1Update(ui::Action& action) {
+  HWND focus = ::GetFocus();
+  action.SetEnabled(focus && (focus == list_ || focus == Context().panel.ModulesListView()));
+}
+
+void ProcessPage::FileProperties1Click() {
+  ui::Action* props = Context().actions.Find(kFileProperties1);
+  if (!props) return;
+  props->Update();
+  if (props->Enabled())
+    launch::ShowShellProperties(Context().services.shell, Context().owner,
+                                ProcessRowText(kProcessPathColumn, LVNI_SELECTED));
+}
+
+std::wstring ProcessPage::ProcessRowText(int column, UINT which) const {
+  const int row = ListView_GetNextItem(list_, -1, which);
+  if (row < 0) return {};
+  wchar_t buffer[1024] = L"";
+  ListView_GetItemText(list_, row, column, buffer, 1024);
+  return buffer;
+}
+
+bool ProcessPage::OnCommand(int id) {
+  platform::ShellExecApi& shell = Context().services.shell;
+  switch (id) {
+    case kFilePropItem:
+    case kPropertyItemP:
+    case kPropertyButton:
+      FileProperties1Click();
+      return true;
+    case kContainingFolder3:
+      launch::OpenContainingFolder(shell, list_, ProcessRowText(kProcessPathColumn, LVNI_SELECTED));
+      return true;
+    case kScanFile1:
+      launch::SendToUploader(shell, list_, ProcessRowText(kProcessPathColumn, LVNI_FOCUSED));
+      return true;
+    case kLookupFileInfo1:
+      launch::SearchWeb(shell, list_, ProcessRowText(kProcessNameColumn, LVNI_SELECTED));
+      return true;
+    case kLookupatWiki1:
+      launch::LookUpWiki(shell, list_, ProcessRowText(kProcessNameColumn, LVNI_SELECTED));
+      return true;
+    case kHtmlReport1:
+      report::HtmlReport(shell, Context().owner, list_);
+      return true;
+    case kRestartProcess1:
+    case kSuspend1:
+    case kDelete1:
+      // Restart, suspend and delete of a process arrive with the process actions.
+      return true;
+  }
+  return false;
+}
+
+// ---- Notifications and the popup ----
+
+LRESULT ProcessPage::OnNotify(NMHDR* header) {
+  if (header->hwndFrom != list_) return 0;
+  switch (header->code) {
+    case LVN_GETINFOTIPW:
+      ProcessListViewInfoTip(*reinterpret_cast<NMLVGETINFOTIPW*>(header));
+      break;
+    case LVN_COLUMNCLICK:
+      ProcessListViewColumnClick(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
+      break;
+  }
+  return 0;
+}
+
+void ProcessPage::ProcessListViewInfoTip(NMLVGETINFOTIPW& tip) {
+  // Only while the info-tip option is on: the file's version and description.
+  const ui::Action* infoTip = Context().actions.Find(kInfoTip1);
+  if (!infoTip || !infoTip->Checked() || tip.cchTextMax <= 0) return;
+  wchar_t path[MAX_PATH * 2] = L"";
+  ListView_GetItemText(list_, tip.iItem, kProcessPathColumn, path, MAX_PATH * 2);
+  const std::wstring text = report::TGlobalModule::VersionTip(path, Context().services.shellInfo);
+  lstrcpynW(tip.pszText, text.c_str(), tip.cchTextMax);
+}
+
+void ProcessPage::ProcessListViewColumnClick(int column) {
+  report::SortByColumn(list_, column);
+  if (controller_) controller_->RowsReordered();
+}
+
+void ProcessPage::OnContextMenu(HWND from, POINT at) {
+  if (from == list_) ShowProcessPopup(at);
+}
+
+void ProcessPage::ShowProcessPopup(POINT at) {
+  if (at.x == -1 && at.y == -1) {
+    // Opened from the keyboard: under the focused row, or at the list's corner.
+    RECT r{};
+    const int row = ListView_GetNextItem(list_, -1, LVNI_FOCUSED);
+    if (row < 0 || !ListView_GetItemRect(list_, row, &r, LVIR_LABEL)) r = RECT{0, 0, 0, 0};
+    at = POINT{r.left, r.bottom};
+    ::ClientToScreen(list_, &at);
+  }
+  // The frame owns the menu: its commands go through the frame's actions first, and the frame
+  // brings the items in line with the actions when the menu opens.
+  ::TrackPopupMenu(popup_.get(), TPM_RIGHTBUTTON, at.x, at.y, 0, Context().owner, nullptr);
+}
+
+}  // namespace process

@@ -1,0 +1,87 @@
+// The process tab (TabSheet1): `ProcessListView` kept in step with the running processes, its
+// popup menu, info tips and column sorting, and the handlers it installs on the main window's
+// actions that work on the focused process row.
+#pragma once
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/unique_handle.h"
+#include "logic/process_list.h"
+#include "ui/page.h"
+
+namespace ui {
+class ListViewAdapter;
+}
+
+namespace process {
+
+class SystemProcessSource;
+class ListViewProcessRows;
+
+class ProcessPage final : public ui::Page, private ProcessListHost {
+ public:
+  explicit ProcessPage(ui::PageContext& context);
+  ~ProcessPage() override;
+
+  HWND ProcessListView() const { return list_; }
+  HMENU ProcessPopup() const { return popup_.get(); }
+
+  // The refresh pass and its timers.
+  void RefreshProcessList(bool full);
+  void RefreshTimerTick();
+  void Timer2Timer();
+  bool RefreshBusy() const;
+  // The first row from the top that lists pid, or -1.
+  int FindProcessRow(uint32_t pid) const;
+
+  // Update handlers of the frame's actions bound to the focused process row.
+  void Terminate1Update(ui::Action& action);
+  void FileProperties1Update(ui::Action& action);
+
+  ui::PanelMode Panel() const override { return ui::PanelMode::Shown; }
+  report::ReportList* FocusedList() override;
+  HWND DefaultFocus() const override { return list_; }
+  bool OnCommand(int id) override;
+  bool OnFrameTimer(UINT_PTR id) override;
+  void OnOptionsChanged() override;
+
+ protected:
+  void CreateControls() override;
+  // TabSheet1Show: the bottom panel's icon hidden and its labels emptied until the next selection.
+  void OnShow() override;
+  LRESULT OnNotify(NMHDR* header) override;
+  void OnContextMenu(HWND from, POINT at) override;
+
+ private:
+  // ProcessListHost: what the refresh pass asks of the window.
+  bool SoundOption() override;
+  void Beep() override;
+  void EnableScrollTimer() override;
+  void ShowHourglass() override;
+  void RestoreCursor() override;
+
+  void CreatePopupMenu();
+  void BindActions();
+  void ProcessListViewColumnClick(int column);
+  void ProcessListViewInfoTip(NMLVGETINFOTIPW& tip);
+  void ShowProcessPopup(POINT at);
+  // Alt+Enter, the Options menu item, the popup item and the tool button: only while
+  // FileProperties1 allows it.
+  void FileProperties1Click();
+  // A column's text of the selected (LVNI_SELECTED) or focused (LVNI_FOCUSED) row; empty when
+  // there is none.
+  std::wstring ProcessRowText(int column, UINT which) const;
+
+  HWND list_ = nullptr;
+  platform::UniqueMenu popup_;
+  std::unique_ptr<ui::ListViewAdapter> adapter_;
+  std::unique_ptr<SystemProcessSource> source_;
+  std::unique_ptr<ListViewProcessRows> rows_;
+  std::unique_ptr<ProcessListController> controller_;
+};
+
+}  // namespace process
