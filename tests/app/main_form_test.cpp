@@ -148,6 +148,33 @@ TEST_F(MainFormTest, StartsWithCaptionTabsListAndTimers) {
   EXPECT_FALSE(::SendMessageW(form->Toolbar(), TB_ISBUTTONHIDDEN, app::kHotTrack1, 0));
 }
 
+// The meters' timers write the status bar: the process count, the gauges and free memory.
+TEST_F(MainFormTest, MeterTimersFillTheStatusBar) {
+  auto text = [&](int panel) {
+    wchar_t buffer[128] = {};
+    ::SendMessageW(form->StatusBar(), SB_GETTEXTW, panel, reinterpret_cast<LPARAM>(buffer));
+    return std::wstring(buffer);
+  };
+  EXPECT_EQ(text(1), L"CPU使用率：");
+  EXPECT_EQ(text(2), L"内存使用：");
+  ::SendMessageW(form->hwnd(), WM_TIMER, app::kTimer1, 0);
+  ::SendMessageW(form->hwnd(), WM_TIMER, app::kTimer3, 0);
+  EXPECT_EQ(text(0), L"进程：3");
+  EXPECT_EQ(text(3), L"可用内存：1 MB");
+  int gauges = 0;
+  for (HWND child = ::GetWindow(form->StatusBar(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    const std::wstring name = ui::ControlName(child);
+    gauges += name == L"Gauge1" || name == L"Gauge2";
+  }
+  EXPECT_EQ(gauges, 2);
+  // While the window is in the tray the chart's timer runs instead; it draws without a tray.
+  form->HideToTray();
+  EXPECT_FALSE(form->TimerEnabled(app::kTimer3));
+  ::SendMessageW(form->hwnd(), WM_TIMER, app::kTimer4, 0);
+  form->ShowFromTray();
+  EXPECT_TRUE(form->TimerEnabled(app::kTimer3));
+}
+
 TEST_F(MainFormTest, MenusListTheirItemsInOrderWithShortcuts) {
   EXPECT_EQ(MenuTexts(form->MainMenu()), (std::vector<std::wstring>{L"文件", L"选项", L"帮助"}));
   EXPECT_EQ(MenuTexts(::GetSubMenu(form->MainMenu(), 0)),
