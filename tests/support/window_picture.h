@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/unique_handle.h"
+#include "support/page_host.h"
+
 namespace testing_support {
 
 // The bitmap's pixels, top row first, as 0x00RRGGBB.
@@ -24,9 +27,8 @@ inline std::vector<uint32_t> BitmapPixels(HBITMAP bitmap, int& width, int& heigh
   header.bmiHeader.biBitCount = 32;
   header.bmiHeader.biCompression = BI_RGB;
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-  HDC screen = ::GetDC(nullptr);
-  ::GetDIBits(screen, bitmap, 0, height, pixels.data(), &header, DIB_RGB_COLORS);
-  ::ReleaseDC(nullptr, screen);
+  platform::WindowDC screen(nullptr);
+  ::GetDIBits(screen.get(), bitmap, 0, height, pixels.data(), &header, DIB_RGB_COLORS);
   for (auto& p : pixels) p &= 0xFFFFFF;
   return pixels;
 }
@@ -61,27 +63,20 @@ inline bool SaveWindowPicture(HWND hwnd, const std::wstring& name) {
   // Let the window come up on the screen and paint before its pixels are read.
   ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
   for (int i = 0; i < 10; ++i) {
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
+    PumpMessages();
     ::Sleep(30);
   }
   RECT r;
   ::GetWindowRect(hwnd, &r);
   const int width = r.right - r.left, height = r.bottom - r.top;
-  HDC screen = ::GetDC(nullptr);
-  HDC memory = ::CreateCompatibleDC(screen);
-  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ old = ::SelectObject(memory, bitmap);
-  ::BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-  ::SelectObject(memory, old);
-  const bool ok = SaveBitmapFile(std::wstring(folder) + L"\\" + name + L".bmp", bitmap);
-  ::DeleteObject(bitmap);
-  ::DeleteDC(memory);
-  ::ReleaseDC(nullptr, screen);
-  return ok;
+  platform::WindowDC screen(nullptr);
+  platform::UniqueMemoryDC memory(::CreateCompatibleDC(screen.get()));
+  platform::UniqueBitmap bitmap(::CreateCompatibleBitmap(screen.get(), width, height));
+  {
+    platform::SelectObjectScope select(memory.get(), bitmap.get());
+    ::BitBlt(memory.get(), 0, 0, width, height, screen.get(), r.left, r.top, SRCCOPY);
+  }
+  return SaveBitmapFile(std::wstring(folder) + L"\\" + name + L".bmp", bitmap.get());
 }
 
 }  // namespace testing_support
