@@ -7,6 +7,7 @@
 namespace platform {
 
 class ProcessApi;
+class ServiceApi;
 class ShellApi;
 class ShellExecApi;
 class SystemApi;
@@ -16,6 +17,7 @@ struct Services {
   ShellApi& shellInfo;
   ShellExecApi& shell;
   SystemApi& system;
+  ServiceApi& serviceControl;  // the service control manager
   // The application-window list's and the load meters' areas; the running system's unless a
   // test hands in its own.
   TopWindowsApi& topWindows = RealTopWindowsApi();

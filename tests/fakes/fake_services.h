@@ -3,6 +3,7 @@
 #pragma once
 #include "fakes/fake_process_api.h"
 #include "fakes/fake_load_api.h"
+#include "fakes/fake_service_api.h"
 #include "fakes/fake_shell_exec.h"
 #include "fakes/fake_top_windows_api.h"
 #include "platform/services.h"
@@ -13,9 +14,10 @@ struct FakeServices {
   FakeProcessApi processes;
   FakeSystemApi system;
   FakeShellExec shell;
+  FakeServiceApi serviceControl;
   FakeTopWindowsApi topWindows;
   FakeLoadApi load;
-  platform::Services services{processes, processes.shell, shell, system, topWindows, load};
+  platform::Services services{processes, processes.shell, shell, system, serviceControl, topWindows, load};
 };
 
 }  // namespace fakes
