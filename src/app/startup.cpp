@@ -19,6 +19,8 @@
 #include "platform/shell_api.h"
 #include "platform/shell_exec.h"
 #include "platform/system_api.h"
+#include "platform/load_api.h"
+#include "platform/top_windows_api.h"
 #include "process/properties_form.h"
 #include "report/global_module.h"
 #include "ui/app.h"
@@ -78,7 +80,7 @@ int RunApplication(int showCommand) {
     platform::ShellApi& shellInfo = platform::RealShellApi();
     platform::Win32ShellExec shell(shellInfo);
     platform::Services services{platform::RealProcessApi(), shellInfo, shell, platform::RealSystemApi(),
-                                platform::RealServiceApi()};
+                                platform::RealServiceApi(), platform::RealTopWindowsApi(), platform::RealLoadApi()};
     Windows windows(services);
     windows.runForm = std::make_unique<launch::TRunFrm>(services.shell);
     windows.main.SetRunForm(windows.runForm.get());

@@ -409,7 +409,9 @@ TEST(MainFormStart, AnErrorWhileBuildingFailsTheCreation) {
   fakes::FakeProcessApi processes;
   fakes::FakeShellExec shell;
   fakes::FakeServiceApi serviceControl;
-  platform::Services services{processes, processes.shell, shell, system, serviceControl};
+  fakes::FakeTopWindowsApi topWindows;
+  fakes::FakeLoadApi load;
+  platform::Services services{processes, processes.shell, shell, system, serviceControl, topWindows, load};
   std::vector<std::wstring> reported;
   ui::SetErrorReporter([&](std::exception_ptr e) { reported.push_back(ui::ErrorMessage(e)); });
 
