@@ -20,6 +20,8 @@
 #include "platform/shell_api.h"
 #include "platform/shell_exec.h"
 #include "platform/system_api.h"
+#include "platform/load_api.h"
+#include "platform/top_windows_api.h"
 #include "process/process_page.h"
 #include "process/properties_form.h"
 #include "report/global_module.h"
@@ -80,7 +82,8 @@ int RunApplication(int showCommand) {
     platform::ShellApi& shellInfo = platform::RealShellApi();
     platform::Win32ShellExec shell(shellInfo);
     platform::Services services{platform::RealProcessApi(), shellInfo, shell, platform::RealSystemApi(),
-                                platform::RealServiceApi(), platform::RealFileApi()};
+                                platform::RealServiceApi(), platform::RealTopWindowsApi(), platform::RealLoadApi(),
+                                platform::RealFileApi()};
     Windows windows(services);
     windows.runForm = std::make_unique<launch::TRunFrm>(services.shell);
     windows.main.SetRunForm(windows.runForm.get());

@@ -5,11 +5,13 @@
 namespace platform {
 
 class FileApi;
+class LoadApi;
 class ProcessApi;
 class ServiceApi;
 class ShellApi;
 class ShellExecApi;
 class SystemApi;
+class TopWindowsApi;
 
 struct Services {
   ProcessApi& processes;
@@ -17,7 +19,9 @@ struct Services {
   ShellExecApi& shell;
   SystemApi& system;
   ServiceApi& serviceControl;  // the service control manager
-  FileApi& files;
+  TopWindowsApi& topWindows;  // the application windows list
+  LoadApi& load;              // the load meters
+  FileApi& files;             // deleting a process's file
 };
 
 }  // namespace platform

@@ -39,8 +39,6 @@ constexpr ButtonPlace kButtons[3] = {
 
 TForm1::TForm1(platform::ProcessApi& api) : api_(api) {}
 
-TForm1::TForm1() : TForm1(platform::RealProcessApi()) {}
-
 TForm1::~TForm1() {
   if (hwnd()) ui::UnregisterModeless(hwnd());  // the detached window's WM_DESTROY no longer reaches us
   DestroyDetached();

@@ -21,7 +21,6 @@ class TForm1 : public ui::Window<TForm1> {
   enum ButtonId : int { kBitBtn1 = 101, kBitBtn2, kBitBtn3 };
 
   explicit TForm1(platform::ProcessApi& api);
-  TForm1();  // over the running system's processes
   ~TForm1() override;
 
   void Create(HWND owner);

@@ -3,8 +3,10 @@
 #pragma once
 #include "fakes/fake_file_api.h"
 #include "fakes/fake_process_api.h"
+#include "fakes/fake_load_api.h"
 #include "fakes/fake_service_api.h"
 #include "fakes/fake_shell_exec.h"
+#include "fakes/fake_top_windows_api.h"
 #include "platform/services.h"
 
 namespace fakes {
@@ -14,8 +16,10 @@ struct FakeServices {
   FakeSystemApi system;
   FakeShellExec shell;
   FakeServiceApi serviceControl;
+  FakeTopWindowsApi topWindows;
+  FakeLoadApi load;
   FakeFileApi files;
-  platform::Services services{processes, processes.shell, shell, system, serviceControl, files};
+  platform::Services services{processes, processes.shell, shell, system, serviceControl, topWindows, load, files};
 };
 
 }  // namespace fakes

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/file_api.h"
+#include "platform/load_api.h"
+#include "platform/top_windows_api.h"
+
 #include "platform/process_api.h"
 #include "platform/service_api.h"
 #include "platform/services.h"
@@ -76,7 +79,7 @@ TEST(ServicePagesShotTest, PicturesOfBothTabs) {
   // The real shell too, so the rows and the panel show the icons the system gives.
   platform::Win32ShellExec shellExec(platform::RealShellApi());
   platform::Services real{platform::RealProcessApi(), platform::RealShellApi(), shellExec, platform::RealSystemApi(),
-                          api, platform::RealFileApi()};
+                          api, platform::RealTopWindowsApi(), platform::RealLoadApi(), platform::RealFileApi()};
   ui::BusyMark busy;
   ui::PageContext context{real, host.Panel(), host.Status(), host, busy, host.Actions(), host.Frame()};
   ::SetWindowTextW(host.Frame(), kShotTitle);
