@@ -81,8 +81,13 @@ int RunApplication(int showCommand) {
     // The one set of services of the run: every window and page gets these references.
     platform::ShellApi& shellInfo = platform::RealShellApi();
     platform::Win32ShellExec shell(shellInfo);
-    platform::Services services{platform::RealProcessApi(), shellInfo, shell, platform::RealSystemApi(),
-                                platform::RealServiceApi(), platform::RealTopWindowsApi(), platform::RealLoadApi(),
+    platform::Services services{platform::RealProcessApi(),
+                                shellInfo,
+                                shell,
+                                platform::RealSystemApi(),
+                                platform::RealServiceApi(),
+                                platform::RealTopWindowsApi(),
+                                platform::RealLoadApi(),
                                 platform::RealFileApi()};
     Windows windows(services);
     windows.runForm = std::make_unique<launch::TRunFrm>(services.shell);
