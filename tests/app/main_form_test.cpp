@@ -137,7 +137,23 @@ TEST_F(MainFormTest, StartsWithCaptionTabsListAndTimers) {
   EXPECT_FALSE(form->Actions().Find(app::kHotTrack1)->Checked());
   EXPECT_FALSE(form->Actions().Find(app::kInfoTip1)->Visible());
   EXPECT_TRUE(::SendMessageW(form->Toolbar(), TB_ISBUTTONHIDDEN, app::kInfoTip1, 0));
-  EXPECT_FALSE(::SendMessageW(form->Toolbar(), TB_ISBUTTONHIDDEN, app::kHotTrack1, 0));
+  // The heap, memory, module and PE buttons and the hot-tracking button are out of sight too;
+  // their commands stay on their shortcuts.
+  for (int id : {app::kDumpHeap1, app::kDumpMemory1, app::kDumpModules1, app::kDumpPE1, app::kHotTrack1})
+    EXPECT_TRUE(::SendMessageW(form->Toolbar(), TB_ISBUTTONHIDDEN, id, 0)) << id;
+  for (int id : {app::kRefresh1, app::kCopy1, app::kTerminate1, app::kBeepOnChange1})
+    EXPECT_FALSE(::SendMessageW(form->Toolbar(), TB_ISBUTTONHIDDEN, id, 0)) << id;
+}
+
+TEST_F(MainFormTest, NoListLetsItsColumnsBeDraggedOutOfOrder) {
+  // Copy, save and the report write the columns in their own order, so none may be reordered.
+  for (int i = 0; i < 7; ++i) {
+    HWND control = form->PageAt(static_cast<Tab>(i))->DefaultFocus();
+    wchar_t cls[64] = L"";
+    ::GetClassNameW(control, cls, 64);
+    if (lstrcmpiW(cls, WC_LISTVIEWW) != 0) continue;
+    EXPECT_EQ(ListView_GetExtendedListViewStyle(control) & LVS_EX_HEADERDRAGDROP, 0u) << i;
+  }
 }
 
 TEST_F(MainFormTest, MenusListTheirItemsInOrderWithShortcuts) {
