@@ -3,8 +3,11 @@
 #pragma once
 #include <windows.h>
 
+#include <iterator>
 #include <string>
+#include <string_view>
 
+#include "ui/controls.h"
 #include "ui/guard.h"
 
 namespace ui {
@@ -40,8 +43,14 @@ class Window {
   bool CreateWindowOf(const wchar_t* className, const std::wstring& caption, DWORD style, DWORD exStyle, int x, int y,
                       int width, int height, HWND parent, HMENU menu = nullptr, HICON icon = nullptr) {
     RegisterWindowClass(className, &Window::WindowProc, icon);
-    return ::CreateWindowExW(exStyle, className, caption.c_str(), style, x, y, width, height, parent, menu,
-                             ::GetModuleHandleW(nullptr), this) != nullptr;
+    HWND created = ::CreateWindowExW(exStyle, className, caption.c_str(), style, x, y, width, height, parent, menu,
+                                     ::GetModuleHandleW(nullptr), this);
+    // A form is named after its class without the "T" ("Vantorel.TMainForm" names "MainForm"),
+    // so the exception report's control chain reads the same names as the code.
+    constexpr wchar_t kPrefix[] = L"Vantorel.T";
+    if (created && std::wstring_view(className).starts_with(kPrefix))
+      SetControlName(created, className + std::size(kPrefix) - 1);
+    return created != nullptr;
   }
 
   LRESULT DefaultHandling(UINT msg, WPARAM wp, LPARAM lp) { return ::DefWindowProcW(hwnd_, msg, wp, lp); }
@@ -115,6 +124,8 @@ class Dialog {
   std::wstring dialogCaption_;
   std::wstring dialogFont_ = L"Tahoma";
   WORD dialogFontPoints_ = 8;
+  // The dialog's name for the exception report's control chain (a literal: it is kept by pointer).
+  const wchar_t* dialogName_ = nullptr;
 
  private:
   std::basic_string<WORD> BuildTemplate() const {
@@ -150,6 +161,7 @@ class Dialog {
       self = static_cast<T*>(reinterpret_cast<Dialog*>(lp));
       self->hwnd_ = hwnd;
       ::SetWindowLongPtrW(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(static_cast<Dialog*>(self)));
+      if (self->dialogName_) SetControlName(hwnd, self->dialogName_);
       return Guarded([&] { return static_cast<INT_PTR>(self->OnInitDialog()); }, static_cast<INT_PTR>(TRUE));
     }
     self = static_cast<T*>(reinterpret_cast<Dialog*>(::GetWindowLongPtrW(hwnd, DWLP_USER)));
