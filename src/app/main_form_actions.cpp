@@ -10,6 +10,7 @@
 #include "report/global_module.h"
 #include "report/list_commands.h"
 #include "report/list_text.h"
+#include "ui/action_update.h"
 #include "ui/app.h"
 #include "ui/controls.h"
 #include "ui/menu.h"
@@ -167,6 +168,7 @@ void TMainForm::SyncAliasItems(HMENU menu) {
 }
 
 void TMainForm::UpdateActionsNow() {
+  ui::UpdatePass pass;  // every rule reads the one focus asked now
   if (ui::Page* page = ActivePage()) page->UpdateActions();
   actions_.UpdateAll();
   if (mainMenu_) {

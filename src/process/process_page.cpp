@@ -11,6 +11,7 @@
 #include "report/global_module.h"
 #include "report/list_commands.h"
 #include "ui/action.h"
+#include "ui/action_update.h"
 #include "ui/app.h"
 #include "ui/bottom_panel.h"
 #include "ui/command_ids.h"
@@ -156,11 +157,11 @@ void ProcessPage::OnOptionsChanged() {
 // ---- Actions on the focused row ----
 
 void ProcessPage::Terminate1Update(ui::Action& action) {
-  action.SetEnabled(list_ && ::GetFocus() == list_ && ListView_GetNextItem(list_, -1, LVNI_FOCUSED) >= 0);
+  action.SetEnabled(list_ && ui::CurrentFocus() == list_ && ListView_GetNextItem(list_, -1, LVNI_FOCUSED) >= 0);
 }
 
 void ProcessPage::FileProperties1Update(ui::Action& action) {
-  HWND focus = ::GetFocus();
+  HWND focus = ui::CurrentFocus();
   action.SetEnabled(focus && (focus == list_ || focus == Context().panel.ModulesListView()));
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ui/action_update.h"
 #include "ui/controls.h"
 
 namespace ui {
@@ -185,7 +186,7 @@ HWND CreateReportListView(HWND parent, int id, const wchar_t* name) {
 }
 
 report::ReportList* FocusedAdapter(ListViewAdapter* adapter) {
-  return adapter && ::GetFocus() == adapter->hwnd() ? adapter : nullptr;
+  return adapter && CurrentFocus() == adapter->hwnd() ? adapter : nullptr;
 }
 
 }  // namespace ui

@@ -14,6 +14,7 @@
 #include "fakes/fake_services.h"
 #include "process/process_page.h"
 #include "support/menu_texts.h"
+#include "ui/action_update.h"
 #include "ui/app.h"
 #include "ui/controls.h"
 #include "ui/guard.h"
@@ -143,6 +144,20 @@ TEST_F(MainFormTest, StartsWithCaptionTabsListAndTimers) {
     EXPECT_TRUE(::SendMessageW(form->Toolbar(), TB_ISBUTTONHIDDEN, id, 0)) << id;
   for (int id : {app::kRefresh1, app::kCopy1, app::kTerminate1, app::kBeepOnChange1})
     EXPECT_FALSE(::SendMessageW(form->Toolbar(), TB_ISBUTTONHIDDEN, id, 0)) << id;
+}
+
+TEST_F(MainFormTest, AnUpdatePassAsksTheFocusOnceAndEnablesByIt) {
+  ::SetFocus(List());
+  ListView_SetItemState(List(), 0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+  const int before = ui::FocusQueryCount();
+  form->UpdateActionsNow();
+  EXPECT_EQ(ui::FocusQueryCount() - before, 1);
+  EXPECT_TRUE(form->Actions().Find(app::kCopy1)->Enabled());
+  EXPECT_TRUE(form->Actions().Find(app::kTerminate1)->Enabled());
+  ::SetFocus(form->Tabs());
+  form->UpdateActionsNow();
+  EXPECT_FALSE(form->Actions().Find(app::kCopy1)->Enabled());
+  EXPECT_FALSE(form->Actions().Find(app::kTerminate1)->Enabled());
 }
 
 TEST_F(MainFormTest, NoListLetsItsColumnsBeDraggedOutOfOrder) {
