@@ -23,6 +23,11 @@ namespace process {
 
 using namespace ui::ids;
 
+namespace {
+// Posted to the sheet as the page is built: the first fill of the list.
+constexpr UINT kFirstFillMessage = WM_APP + 0x51;
+}  // namespace
+
 ProcessPage::ProcessPage(ui::PageContext& context) : Page(context, L"TabSheet1") {}
 
 ProcessPage::~ProcessPage() {
@@ -44,8 +49,16 @@ void ProcessPage::CreateControls() {
   CreatePopupMenu();
   BindActions();
   OnOptionsChanged();
-  // The first fill.
+  // The first fill comes once the window is on screen: the window shows at once and the rows
+  // follow under the hourglass.
+  ::PostMessageW(Sheet(), kFirstFillMessage, 0, 0);
+}
+
+LRESULT ProcessPage::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg != kFirstFillMessage) return Page::OnMessage(msg, wp, lp);
+  ui::WaitCursor wait;
   RefreshProcessList(false);
+  return 0;
 }
 
 void ProcessPage::CreatePopupMenu() {

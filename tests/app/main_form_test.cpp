@@ -160,6 +160,17 @@ TEST_F(MainFormTest, AnUpdatePassAsksTheFocusOnceAndEnablesByIt) {
   EXPECT_FALSE(form->Actions().Find(app::kTerminate1)->Enabled());
 }
 
+TEST_F(MainFormTest, TheWindowShowsBeforeTheFirstFillAndTheRowsFollow) {
+  form.reset();
+  Pump();
+  form = std::make_unique<TMainForm>(fake.services, app::FrameOptions{false});
+  form->Create(SW_SHOWNORMAL);
+  EXPECT_TRUE(::IsWindowVisible(form->hwnd()));
+  EXPECT_EQ(Rows(), 0) << "the list is filled once the window is on screen";
+  Pump();
+  EXPECT_EQ(Rows(), 3);
+}
+
 TEST_F(MainFormTest, NoListLetsItsColumnsBeDraggedOutOfOrder) {
   // Copy, save and the report write the columns in their own order, so none may be reordered.
   for (int i = 0; i < 7; ++i) {
