@@ -136,6 +136,7 @@ void TMainForm::CreateMenus() {
       ui::MenuEntry(L"Exit3", kTrayExit, L"退出"),
   };
   trayMenu_.reset(ui::BuildMenu(tray, actions_, true));
+  trayBeepImages_.Attach(trayMenu_.get(), kBeepOnChange1, report::GlobalModule().ToolbarImagesList(), 6, 4);
 }
 
 void TMainForm::CreateToolbar() {

@@ -18,6 +18,8 @@
 #include "ui/app.h"
 #include "ui/controls.h"
 #include "ui/guard.h"
+#include "ui/menu_images.h"
+#include "report/global_module.h"
 
 namespace {
 
@@ -169,6 +171,33 @@ TEST_F(MainFormTest, TheWindowShowsBeforeTheFirstFillAndTheRowsFollow) {
   EXPECT_EQ(Rows(), 0) << "the list is filled once the window is on screen";
   Pump();
   EXPECT_EQ(Rows(), 3);
+}
+
+// The pixels of a bitmap, top-down 32-bit.
+std::vector<uint32_t> Pixels(HBITMAP bitmap) {
+  BITMAP info{};
+  if (!::GetObjectW(bitmap, sizeof info, &info)) return {};
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), info.bmWidth, -info.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<uint32_t> pixels(static_cast<size_t>(info.bmWidth) * info.bmHeight);
+  HDC dc = ::GetDC(nullptr);
+  ::GetDIBits(dc, bitmap, 0, info.bmHeight, pixels.data(), &bi, DIB_RGB_COLORS);
+  ::ReleaseDC(nullptr, dc);
+  return pixels;
+}
+
+TEST_F(MainFormTest, TheTraySoundItemShowsItsImagesNotACheckMark) {
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_CHECKMARKS;
+  ASSERT_TRUE(::GetMenuItemInfoW(form->TrayMenu(), app::kBeepOnChange1, FALSE, &item));
+  ASSERT_NE(item.hbmpChecked, nullptr);
+  ASSERT_NE(item.hbmpUnchecked, nullptr);
+  HIMAGELIST images = report::GlobalModule().ToolbarImagesList();
+  const auto on = ui::MenuImageBitmap(images, 6), off = ui::MenuImageBitmap(images, 4);
+  EXPECT_EQ(Pixels(item.hbmpChecked), Pixels(on.get()));
+  EXPECT_EQ(Pixels(item.hbmpUnchecked), Pixels(off.get()));
+  EXPECT_NE(Pixels(on.get()), Pixels(off.get()));
 }
 
 TEST_F(MainFormTest, NoListLetsItsColumnsBeDraggedOutOfOrder) {
