@@ -14,6 +14,7 @@
 #include "errors/exception_dialog.h"
 #include "launch/run_dialog.h"
 #include "platform/process_api.h"
+#include "platform/service_api.h"
 #include "platform/services.h"
 #include "platform/shell_api.h"
 #include "platform/shell_exec.h"
@@ -76,7 +77,8 @@ int RunApplication(int showCommand) {
     // The one set of services of the run: every window and page gets these references.
     platform::ShellApi& shellInfo = platform::RealShellApi();
     platform::Win32ShellExec shell(shellInfo);
-    platform::Services services{platform::RealProcessApi(), shellInfo, shell, platform::RealSystemApi()};
+    platform::Services services{platform::RealProcessApi(), shellInfo, shell, platform::RealSystemApi(),
+                                platform::RealServiceApi()};
     Windows windows(services);
     windows.runForm = std::make_unique<launch::TRunFrm>(services.shell);
     windows.main.SetRunForm(windows.runForm.get());

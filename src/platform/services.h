@@ -5,6 +5,7 @@
 namespace platform {
 
 class ProcessApi;
+class ServiceApi;
 class ShellApi;
 class ShellExecApi;
 class SystemApi;
@@ -14,6 +15,7 @@ struct Services {
   ShellApi& shellInfo;
   ShellExecApi& shell;
   SystemApi& system;
+  ServiceApi& serviceControl;  // the service control manager
 };
 
 }  // namespace platform

@@ -466,7 +466,8 @@ TEST(MainFormStart, AnErrorWhileBuildingFailsTheCreation) {
   } system;
   fakes::FakeProcessApi processes;
   fakes::FakeShellExec shell;
-  platform::Services services{processes, processes.shell, shell, system};
+  fakes::FakeServiceApi serviceControl;
+  platform::Services services{processes, processes.shell, shell, system, serviceControl};
   std::vector<std::wstring> reported;
   ui::SetErrorReporter([&](std::exception_ptr e) { reported.push_back(ui::ErrorMessage(e)); });
 

@@ -2,6 +2,7 @@
 // built in tests.
 #pragma once
 #include "fakes/fake_process_api.h"
+#include "fakes/fake_service_api.h"
 #include "fakes/fake_shell_exec.h"
 #include "platform/services.h"
 
@@ -11,7 +12,8 @@ struct FakeServices {
   FakeProcessApi processes;
   FakeSystemApi system;
   FakeShellExec shell;
-  platform::Services services{processes, processes.shell, shell, system};
+  FakeServiceApi serviceControl;
+  platform::Services services{processes, processes.shell, shell, system, serviceControl};
 };
 
 }  // namespace fakes
