@@ -18,6 +18,7 @@
 #include "ui/controls.h"
 #include "ui/list_view.h"
 #include "ui/menu.h"
+#include "ui/window.h"
 
 namespace process {
 
@@ -25,7 +26,7 @@ using namespace ui::ids;
 
 namespace {
 // Posted to the sheet as the page is built: the first fill of the list.
-constexpr UINT kFirstFillMessage = WM_APP + 0x51;
+constexpr UINT kFirstFillMessage = ui::kDeferredWorkMessage;
 }  // namespace
 
 ProcessPage::ProcessPage(ui::PageContext& context) : Page(context, L"TabSheet1") {}
