@@ -11,15 +11,19 @@ namespace {
 using plist_test::FakeHost;
 using plist_test::FakeRows;
 using plist_test::Log;
-TEST(SystemSource, EnablesTheDebugPrivilegeOncePerPassNotPerRow) {
+// The system source over a fake platform, with the list controller that drives it.
+struct SourceTest : testing::Test {
   fakes::FakeProcessApi api;
-  for (uint32_t pid : {10u, 20u, 30u}) api.Add(pid, L"p" + std::to_wstring(pid) + L".exe");
-  process::SystemProcessSource source(api);
+  process::SystemProcessSource source{api};
   Log log;
-  FakeRows rows(log);
-  FakeHost host(log);
+  FakeRows rows{log};
+  FakeHost host{log};
   bool busy = false;
-  process::ProcessListController list(source, rows, host, busy);
+  process::ProcessListController list{source, rows, host, busy};
+};
+
+TEST_F(SourceTest, EnablesTheDebugPrivilegeOncePerPassNotPerRow) {
+  for (uint32_t pid : {10u, 20u, 30u}) api.Add(pid, L"p" + std::to_wstring(pid) + L".exe");
   list.RefreshProcessList(false);
   EXPECT_EQ(rows.RowCount(), 3);
   EXPECT_EQ(api.privilegeCalls, (std::vector<std::pair<std::wstring, bool>>{{L"SeDebugPrivilege", true}}));
@@ -29,16 +33,9 @@ TEST(SystemSource, EnablesTheDebugPrivilegeOncePerPassNotPerRow) {
   EXPECT_EQ(api.privilegeCalls.size(), 2u) << "each pass takes it again";
 }
 
-TEST(SystemSource, AFileSeenBeforeIsNotReadAgain) {
-  fakes::FakeProcessApi api;
+TEST_F(SourceTest, AFileSeenBeforeIsNotReadAgain) {
   api.shell.AddProgram(L"C:\\apps\\a.exe", {{L"CompanyName", L"A 公司"}, {L"FileVersion", L"1.2"}}).iconIndex = 7;
   api.Add(10, L"a.exe").imagePath = L"C:\\apps\\a.exe";
-  process::SystemProcessSource source(api);
-  Log log;
-  FakeRows rows(log);
-  FakeHost host(log);
-  bool busy = false;
-  process::ProcessListController list(source, rows, host, busy);
   list.RefreshProcessList(false);
   ASSERT_EQ(api.shell.iconQueries.size(), 1u);
 
