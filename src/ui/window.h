@@ -53,8 +53,11 @@ class Window {
     // A form is named after its class without the "T" ("Vantorel.TMainForm" names "MainForm"),
     // so the exception report's control chain reads the same names as the code.
     constexpr wchar_t kPrefix[] = L"Vantorel.T";
-    if (created && std::wstring_view(className).starts_with(kPrefix))
-      SetControlName(created, className + std::size(kPrefix) - 1);
+    const std::wstring_view name(className);
+    constexpr size_t kPrefixLength = std::size(kPrefix) - 1;
+    if (created && name.starts_with(kPrefix) && name.size() > kPrefixLength && name[kPrefixLength] >= L'A' &&
+        name[kPrefixLength] <= L'Z')
+      SetControlName(created, className + kPrefixLength);
     return created != nullptr;
   }
 
