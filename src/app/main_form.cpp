@@ -40,12 +40,9 @@ TMainForm::~TMainForm() {
 
 void TMainForm::Create(int showCommand) {
   CreateActions();
-  application_.Create();
   CreateWindowOf(L"Vantorel.TMainForm", ui::ApplicationTitle(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, CW_USEDEFAULT,
-                 CW_USEDEFAULT, kClientWidth, kClientHeight, application_.hwnd(), nullptr, AppIcon(false));
+                 CW_USEDEFAULT, kClientWidth, kClientHeight, nullptr, nullptr, AppIcon(false));
   if (!hwnd()) return;
-  application_.SetMainForm(hwnd());
-  application_.Show();
   ::ShowWindow(hwnd(), showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE ? SW_SHOWMINIMIZED : SW_SHOW);
   ::UpdateWindow(hwnd());
 }
@@ -178,14 +175,12 @@ void TMainForm::HideToTray() {
   SetTimerEnabled(kTimer4, true);
   if (options_.trayIcon) trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), ui::ApplicationTitle());
   ::ShowWindow(hwnd(), SW_HIDE);
-  application_.Hide();
 }
 
 void TMainForm::ShowFromTray() {
   SetTimerEnabled(kTimer3, true);
   SetTimerEnabled(kTimer4, false);
   if (options_.trayIcon) trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), ui::ApplicationTitle());
-  application_.Show();
   if (::IsIconic(hwnd())) ::ShowWindow(hwnd(), SW_RESTORE);
   ::ShowWindow(hwnd(), SW_SHOW);
   ::SetForegroundWindow(hwnd());
