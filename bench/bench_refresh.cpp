@@ -164,9 +164,8 @@ void Measure(size_t load, Children& children, process::ProcessListController& li
   wchar_t temp[MAX_PATH];
   const std::wstring folder(temp, ::GetTempPathW(MAX_PATH, temp));
   for (int i = 0; i < kNewRuns; ++i) {
-    const std::wstring copy =
-        folder + L"bench_child_" + std::to_wstring(::GetCurrentProcessId()) + L"_" + std::to_wstring(load) + L"_" +
-        std::to_wstring(i) + L".exe";
+    const std::wstring copy = folder + L"bench_child_" + std::to_wstring(::GetCurrentProcessId()) + L"_" +
+                              std::to_wstring(load) + L"_" + std::to_wstring(i) + L".exe";
     if (!::CopyFileW(children.Exe().c_str(), copy.c_str(), FALSE) || !children.Start(copy)) break;
     WaitUntilListed(children.LastPid());
     ::Sleep(300);

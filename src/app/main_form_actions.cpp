@@ -93,8 +93,8 @@ void TMainForm::CreateActions() {
   actions_.Add(kCheckImageBase1, L"CheckImageBase1", L"检查映像基址", L"检查映像基址");
   actions_.Add(kDumpPE1, L"DumpPE1", L"转储PE文件", L"转储PE文件", ctrl('D'));
   actions_.Add(kSendMail1, L"SendMail1", L"支持", L"");
-  actions_.Add(kFeedBack1, L"FeedBack1", L"反馈",
-               L"如果您有任何问题，建议，意见或者你发现我的程序中的错误，你可以发送消息")
+  actions_
+      .Add(kFeedBack1, L"FeedBack1", L"反馈", L"如果您有任何问题，建议，意见或者你发现我的程序中的错误，你可以发送消息")
       .onExecute = [this] { launch::FeedBack1Click(services_.shell); };
 }
 

@@ -55,7 +55,9 @@ void ListToLines(const ReportList& list, std::vector<std::wstring>& lines, bool 
     std::vector<std::wstring> cells{list.Caption(r)};
     const int subItems = std::min(list.SubItemCount(r), columnCount - 1);
     for (int i = 0; i < subItems; ++i) cells.push_back(list.SubItem(r, i));
-    for (auto& cell : cells) std::replace_if(cell.begin(), cell.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }, L' ');
+    for (auto& cell : cells)
+      std::replace_if(
+          cell.begin(), cell.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }, L' ');
     return cells;
   };
   std::vector<std::vector<std::wstring>> cellRows;

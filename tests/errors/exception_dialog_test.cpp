@@ -276,7 +276,9 @@ TEST(ExceptionHandler, GuardedErrorShowsTheReportAndTheProgramGoesOn) {
   EXPECT_EQ(result, -1);
   EXPECT_TRUE(builtInTime);
   EXPECT_EQ(label.rfind(L"System Error.  Code: 2.\r\n", 0), 0u);
-  EXPECT_EQ(label.back(), L'.');
+  // A full stop ends the message, never a second one after the system text's full-width stop.
+  EXPECT_TRUE(label.back() == L'.' || label.back() == L'\u3002');
+  EXPECT_EQ(label.find(L"\u3002."), std::wstring::npos);
   EXPECT_EQ(details.rfind(L"Exception class: OsError\r\nException address: ", 0), 0u);
   EXPECT_NE(details.find(L"\r\nStack list, generated "), std::wstring::npos);
   EXPECT_EQ(firstDetailsCaption, L"详情 >>");
@@ -303,7 +305,9 @@ TEST(ExceptionHandler, GuardedErrorShowsTheReportAndTheProgramGoesOn) {
 // The program's main window stand-in: a form named after its class.
 class TTestMain : public ui::Window<TTestMain> {
  public:
-  TTestMain() { CreateWindowOf(L"Vantorel.TTestMain", L"Vantorel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr); }
+  TTestMain() {
+    CreateWindowOf(L"Vantorel.TTestMain", L"Vantorel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 0, 300, 200, nullptr);
+  }
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) { return DefaultHandling(msg, wp, lp); }
 };
 
@@ -316,10 +320,10 @@ class TTestDlg : public ui::Dialog<TTestDlg> {
   }
   bool OnInitDialog() {
     ::SetWindowPos(hwnd(), nullptr, 0, 0, 200, 120, SWP_NOZORDER | SWP_NOMOVE);
-    button = ::CreateWindowW(L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE, 10, 10, 60, 24, hwnd(), nullptr, nullptr, nullptr);
+    button =
+        ::CreateWindowW(L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE, 10, 10, 60, 24, hwnd(), nullptr, nullptr, nullptr);
     ui::SetControlName(button, L"OkBtn");
     ::SetFocus(button);
-    ::PostMessageW(hwnd(), WM_APP, 0, 0);
     return false;
   }
   INT_PTR HandleMessage(UINT msg, WPARAM, LPARAM) {
@@ -347,11 +351,14 @@ TEST(ExceptionHandler, AReportRaisedInAModalDialogIsOwnedByThatDialog) {
   HWND owner = nullptr, modalHwnd = nullptr;
   std::wstring details;
   std::thread user([&] {
+    // The user presses the button once the dialog is on screen.
+    if (!WaitFor([&] { return (modalHwnd = ::FindWindowW(L"#32770", L"modal")) && ::IsWindowVisible(modalHwnd); }))
+      return;
+    ::PostMessageW(modalHwnd, WM_APP, 0, 0);
     HWND report = nullptr;
     if (!WaitFor([&] { return (report = ::FindWindowW(L"#32770", L"Vantorel - application error")) != nullptr; }))
       return;
     owner = ::GetWindow(report, GW_OWNER);
-    modalHwnd = modal.hwnd();
     HWND detailsBtn = FindNamedChild(report, L"DetailsBtn");
     WaitFor([&] { return ::IsWindowEnabled(detailsBtn) != FALSE; });
     details = ui::GetText(FindNamedChild(report, L"DetailsMemo"));

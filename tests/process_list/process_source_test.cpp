@@ -34,7 +34,8 @@ TEST_F(SourceTest, EnablesTheDebugPrivilegeOncePerPassNotPerRow) {
 }
 
 TEST_F(SourceTest, AFileSeenBeforeIsNotReadAgain) {
-  api.shell.AddProgram(L"C:\\apps\\a.exe", {{L"CompanyName", L"A 公司"}, {L"FileVersion", L"1.2"}}).iconIndex = 7;
+  api.shell.AddProgram(L"C:\\apps\\a.exe", {{L"CompanyName", L"A 公司"}, {L"FileVersion", L"1.2"}});
+  api.shell.unknownIconIndex = 7;
   api.Add(10, L"a.exe").imagePath = L"C:\\apps\\a.exe";
   list.RefreshProcessList(false);
   ASSERT_EQ(api.shell.iconQueries.size(), 1u);
