@@ -35,7 +35,7 @@ void BottomPanel::Create(HWND parent, int id) {
   for (int i = 0; i < 8; ++i) {
     const int width = kLabels[i].x < 500 ? 440 : 300;
     labels_[i] = CreateControl(L"STATIC", L"", WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS,
-                               kLabels[i].x, kLabels[i].y, width, 17, hwnd(), 0);
+                                   kLabels[i].x, kLabels[i].y, width, 17, hwnd(), 0);
     SetControlName(labels_[i], kLabels[i].name);
   }
   ::SendMessageW(labels_[0], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
