@@ -25,6 +25,7 @@
 #include "process/process_page.h"
 #include "process/properties_form.h"
 #include "report/global_module.h"
+#include "ui/action_update.h"
 #include "ui/app.h"
 #include "ui/guard.h"
 
@@ -42,19 +43,18 @@ struct Windows {
 };
 
 // One message loop: the main window's shortcuts, the modeless windows' keyboard handling, and
-// the actions' update handlers whenever the queue runs dry.
+// the actions' update handlers when the queue runs dry after anything but bare timer messages.
 int MessageLoop(TMainForm& main) {
   MSG msg;
-  bool pendingUpdate = true;
+  ui::IdleUpdateGate update;
   for (;;) {
     if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (pendingUpdate && main.hwnd()) ui::Guarded([&] { main.UpdateActionsNow(); });
-      pendingUpdate = false;
+      if (update.TakeDue() && main.hwnd()) ui::Guarded([&] { main.UpdateActionsNow(); });
       ::WaitMessage();
       continue;
     }
     if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
-    pendingUpdate = true;
+    update.Took(msg);
     if (main.hwnd() && ui::Guarded([&] { return main.HandleShortcut(msg); }, false)) continue;
     if (ui::DispatchToModeless(msg)) continue;
     ::TranslateMessage(&msg);

@@ -7,6 +7,7 @@
 #include "process/change_priority_dialog.h"
 #include "process/module_list.h"
 #include "report/list_commands.h"
+#include "ui/action_update.h"
 #include "ui/controls.h"
 #include "process/properties_form.h"
 
@@ -100,11 +101,11 @@ ProcessRecord ProcessListActions::RecordOf(int row) const {
 }
 
 bool ProcessListActions::Terminate1Enabled() const {
-  return logic::Terminate1Enabled(::GetFocus() == list_, Row(LVNI_FOCUSED) >= 0);
+  return logic::Terminate1Enabled(ui::CurrentFocus() == list_, Row(LVNI_FOCUSED) >= 0);
 }
 
 bool ProcessListActions::FileProperties1Enabled(HWND moduleList) const {
-  const HWND focus = ::GetFocus();
+  const HWND focus = ui::CurrentFocus();
   return logic::FileProperties1Enabled(focus == list_, moduleList && focus == moduleList);
 }
 

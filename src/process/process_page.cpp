@@ -14,16 +14,23 @@
 #include "report/global_module.h"
 #include "report/list_commands.h"
 #include "ui/action.h"
+#include "ui/action_update.h"
 #include "ui/app.h"
 #include "ui/bottom_panel.h"
 #include "ui/command_ids.h"
 #include "ui/controls.h"
 #include "ui/list_view.h"
 #include "ui/menu.h"
+#include "ui/window.h"
 
 namespace process {
 
 using namespace ui::ids;
+
+namespace {
+// Posted to the sheet as the page is built: the first fill of the list.
+constexpr UINT kFirstFillMessage = ui::kDeferredWorkMessage;
+}  // namespace
 
 ProcessPage::ProcessPage(ui::PageContext& context) : Page(context, L"TabSheet1") {}
 
@@ -56,8 +63,16 @@ void ProcessPage::CreateControls() {
   CreatePopupMenu();
   BindActions();
   OnOptionsChanged();
-  // The first fill.
+  // The first fill comes once the window is on screen: the window shows at once and the rows
+  // follow under the hourglass.
+  ::PostMessageW(Sheet(), kFirstFillMessage, 0, 0);
+}
+
+LRESULT ProcessPage::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg != kFirstFillMessage) return Page::OnMessage(msg, wp, lp);
+  ui::WaitCursor wait;
   RefreshProcessList(false);
+  return 0;
 }
 
 void ProcessPage::CreatePopupMenu() {
