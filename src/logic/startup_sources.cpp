@@ -38,7 +38,7 @@ StartupSource Folder(int csidl, std::wstring pattern) {
 
 uint32_t HiveFromName(std::wstring_view name) {
   static constexpr std::array<std::wstring_view, 7> kNames = {
-      L"HKEY_CLASSES_ROOT", L"HKEY_CURRENT_USER",   L"HKEY_LOCAL_MACHINE", L"HKEY_USERS",
+      L"HKEY_CLASSES_ROOT",     L"HKEY_CURRENT_USER",   L"HKEY_LOCAL_MACHINE", L"HKEY_USERS",
       L"HKEY_PERFORMANCE_DATA", L"HKEY_CURRENT_CONFIG", L"HKEY_DYN_DATA"};
   for (size_t i = 0; i < kNames.size(); ++i)
     if (EqualIgnoringCase(name, kNames[i])) return 0x80000000u + static_cast<uint32_t>(i);
@@ -91,13 +91,18 @@ std::wstring RegistryValueText(uint32_t type, const std::vector<uint8_t>& data) 
 }
 
 std::wstring RegistryTypeName(uint32_t type) {
-  static constexpr std::array<const wchar_t*, 12> kTypes = {
-      L"REG_NONE",      L"REG_SZ",
-      L"REG_EXPAND_SZ", L"REG_BINARY",
-      L"REG_DWORD",     L"REG_DWORD_BIG_ENDIAN",
-      L"REG_LINK",      L"REG_MULTI_SZ",
-      L"REG_RESOURCE_LIST", L"REG_FULL_RESOURCE_DESCRIPTOR",
-      L"REG_RESOURCE_REQUIREMENTS_LIST", L"REG_QWORD"};
+  static constexpr std::array<const wchar_t*, 12> kTypes = {L"REG_NONE",
+                                                            L"REG_SZ",
+                                                            L"REG_EXPAND_SZ",
+                                                            L"REG_BINARY",
+                                                            L"REG_DWORD",
+                                                            L"REG_DWORD_BIG_ENDIAN",
+                                                            L"REG_LINK",
+                                                            L"REG_MULTI_SZ",
+                                                            L"REG_RESOURCE_LIST",
+                                                            L"REG_FULL_RESOURCE_DESCRIPTOR",
+                                                            L"REG_RESOURCE_REQUIREMENTS_LIST",
+                                                            L"REG_QWORD"};
   if (type < kTypes.size()) return kTypes[type];
   static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
   std::wstring text = L"0x";

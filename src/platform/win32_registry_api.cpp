@@ -18,8 +18,8 @@ class Win32RegistryApi final : public RegistryApi {
     UniqueRegKey key;
     if (::RegOpenKeyExW(RootKey(root), path.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS) return std::nullopt;
     DWORD maxName = 0, maxData = 0;
-    if (::RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxName,
-                           &maxData, nullptr, nullptr) != ERROR_SUCCESS)
+    if (::RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxName, &maxData,
+                           nullptr, nullptr) != ERROR_SUCCESS)
       return std::vector<RegistryValue>{};
     std::vector<RegistryValue> values;
     std::vector<wchar_t> name(maxName + 2);
@@ -28,8 +28,8 @@ class Win32RegistryApi final : public RegistryApi {
       DWORD nameLength = static_cast<DWORD>(name.size());
       DWORD dataLength = static_cast<DWORD>(data.size());
       DWORD type = 0;
-      LONG status = ::RegEnumValueW(key.get(), index, name.data(), &nameLength, nullptr, &type, data.data(),
-                                    &dataLength);
+      LONG status =
+          ::RegEnumValueW(key.get(), index, name.data(), &nameLength, nullptr, &type, data.data(), &dataLength);
       if (status == ERROR_MORE_DATA) {
         // A value grew since the key was asked for its sizes: ask again with room for both.
         name.resize(name.size() * 2 + 256);
@@ -39,8 +39,7 @@ class Win32RegistryApi final : public RegistryApi {
         data.resize(needed + 2);
         nameLength = static_cast<DWORD>(name.size());
         dataLength = static_cast<DWORD>(data.size());
-        status = ::RegEnumValueW(key.get(), index, name.data(), &nameLength, nullptr, &type, data.data(),
-                                 &dataLength);
+        status = ::RegEnumValueW(key.get(), index, name.data(), &nameLength, nullptr, &type, data.data(), &dataLength);
       }
       if (status == ERROR_NO_MORE_ITEMS) break;
       RegistryValue value;
@@ -65,8 +64,7 @@ class Win32RegistryApi final : public RegistryApi {
   RegistryDeleteOutcome DeleteValue(uint32_t root, const std::wstring& path, const std::wstring& name) override {
     UniqueRegKey key;
     LONG status = ::RegOpenKeyExW(RootKey(root), path.c_str(), 0, KEY_SET_VALUE, key.put());
-    if (status != ERROR_SUCCESS)
-      return {RegistryDeleteOutcome::Result::KeyNotOpened, static_cast<uint32_t>(status)};
+    if (status != ERROR_SUCCESS) return {RegistryDeleteOutcome::Result::KeyNotOpened, static_cast<uint32_t>(status)};
     status = ::RegDeleteValueW(key.get(), name.c_str());
     if (status != ERROR_SUCCESS) return {RegistryDeleteOutcome::Result::Failed, static_cast<uint32_t>(status)};
     return {RegistryDeleteOutcome::Result::Deleted, 0};

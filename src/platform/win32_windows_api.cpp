@@ -33,9 +33,7 @@ class Win32WindowsApi final : public WindowsApi {
   void Show(HWND window, int command) override { ::ShowWindow(window, command); }
   void SetForeground(HWND window) override { ::SetForegroundWindow(window); }
   void SetFocus(HWND window) override { ::SetFocus(window); }
-  void SendKeyDown(HWND window, uint32_t virtualKey) override {
-    ::SendMessageW(window, WM_KEYDOWN, virtualKey, 1);
-  }
+  void SendKeyDown(HWND window, uint32_t virtualKey) override { ::SendMessageW(window, WM_KEYDOWN, virtualKey, 1); }
   void SendChar(HWND window, wchar_t character) override { ::SendMessageW(window, WM_CHAR, character, 1); }
   void Pause(uint32_t milliseconds) override { ::Sleep(milliseconds); }
 

@@ -41,10 +41,10 @@ StartupPage::~StartupPage() = default;
 
 void StartupPage::CreateControls() {
   // The list shares its image lists: the system's belong to the shell, the state images to us.
-  LV = ui::CreateControl(WC_LISTVIEWW, L"",
-                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-                             LVS_SHAREIMAGELISTS,
-                         0, 0, 0, 0, Sheet(), kListId, WS_EX_CLIENTEDGE);
+  LV = ui::CreateControl(
+      WC_LISTVIEWW, L"",
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS, 0, 0,
+      0, 0, Sheet(), kListId, WS_EX_CLIENTEDGE);
   ui::SetControlName(LV, L"LV");
   ListView_SetExtendedListViewStyleEx(LV, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
@@ -61,9 +61,7 @@ void StartupPage::CreateControls() {
   adapter_ = std::make_unique<ui::ListViewAdapter>(LV);
 }
 
-report::ReportList* StartupPage::FocusedList() {
-  return LV && ::GetFocus() == LV ? adapter_.get() : nullptr;
-}
+report::ReportList* StartupPage::FocusedList() { return LV && ::GetFocus() == LV ? adapter_.get() : nullptr; }
 
 void StartupPage::AddRow(const StartupEntry& entry) {
   LVITEMW item{};

@@ -11,8 +11,7 @@ namespace sysconfig {
 std::wstring CommandPath(const std::wstring& command) { return process::ExtractExePath(command, L"\""); }
 
 void LoadRegistrySource(const logic::StartupSource& source, StartupReaders& readers, std::vector<StartupEntry>& out) {
-  const auto values =
-      readers.registry.ReadValues(source.hive, std::wstring(logic::KeyPathUnderHive(source.keyPath)));
+  const auto values = readers.registry.ReadValues(source.hive, std::wstring(logic::KeyPathUnderHive(source.keyPath)));
   if (!values) return;
   for (const platform::RegistryValue& value : *values) {
     StartupEntry entry;
@@ -49,8 +48,7 @@ std::vector<StartupEntry> ReadStartupEntries(StartupReaders& readers) {
   std::vector<StartupEntry> entries;
   for (const logic::StartupSource& source : logic::StartupReloadOrder()) {
     if (source.folder) {
-      const std::wstring folder =
-          logic::FolderWithBackslash(process::SpecialFolderPath(source.csidl, readers.shell));
+      const std::wstring folder = logic::FolderWithBackslash(process::SpecialFolderPath(source.csidl, readers.shell));
       LoadStartupFolder(folder, source.pattern, readers, entries);
     } else {
       LoadRegistrySource(source, readers, entries);

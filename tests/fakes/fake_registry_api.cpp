@@ -15,7 +15,7 @@ void FakeRegistryApi::AddString(uint32_t root, const std::wstring& path, const s
 }
 
 std::optional<std::vector<platform::RegistryValue>> FakeRegistryApi::ReadValues(uint32_t root,
-                                                                                 const std::wstring& path) {
+                                                                                const std::wstring& path) {
   auto it = keys.find({root, path});
   if (it == keys.end()) return std::nullopt;
   return it->second;

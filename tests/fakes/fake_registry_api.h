@@ -15,8 +15,8 @@ class FakeRegistryApi final : public platform::RegistryApi {
  public:
   using KeyId = std::pair<uint32_t, std::wstring>;  // root, path without a leading backslash
   std::map<KeyId, std::vector<platform::RegistryValue>> keys;
-  std::set<KeyId> refuseWrite;                // opening these for writing fails (access denied)
-  std::set<KeyId> failDelete;                 // deleting a value of these keys fails
+  std::set<KeyId> refuseWrite;                          // opening these for writing fails (access denied)
+  std::set<KeyId> failDelete;                           // deleting a value of these keys fails
   std::vector<std::pair<KeyId, std::wstring>> deletes;  // every deletion asked for
 
   // Adds a string value (REG_SZ) to a key, creating the key.

@@ -12,13 +12,20 @@ TEST(HiveFromName, MapsEveryHiveByPositionIgnoringCase) {
     const wchar_t* name;
     uint32_t root;
   } cases[] = {
-      {L"HKEY_CLASSES_ROOT", 0x80000000},    {L"HKEY_CURRENT_USER", 0x80000001},
-      {L"HKEY_LOCAL_MACHINE", 0x80000002},   {L"HKEY_USERS", 0x80000003},
-      {L"HKEY_PERFORMANCE_DATA", 0x80000004}, {L"HKEY_CURRENT_CONFIG", 0x80000005},
-      {L"HKEY_DYN_DATA", 0x80000006},        {L"hkey_local_machine", 0x80000002},
-      {L"Hkey_Current_User", 0x80000001},    {L"", 0},
-      {L"HKCU", 0},                          {L"HKEY_CURRENT_USER ", 0},
-      {L"Windows AutoRun", 0},               {L"HKEY_CURRENT_USER\\Software", 0},
+      {L"HKEY_CLASSES_ROOT", 0x80000000},
+      {L"HKEY_CURRENT_USER", 0x80000001},
+      {L"HKEY_LOCAL_MACHINE", 0x80000002},
+      {L"HKEY_USERS", 0x80000003},
+      {L"HKEY_PERFORMANCE_DATA", 0x80000004},
+      {L"HKEY_CURRENT_CONFIG", 0x80000005},
+      {L"HKEY_DYN_DATA", 0x80000006},
+      {L"hkey_local_machine", 0x80000002},
+      {L"Hkey_Current_User", 0x80000001},
+      {L"", 0},
+      {L"HKCU", 0},
+      {L"HKEY_CURRENT_USER ", 0},
+      {L"Windows AutoRun", 0},
+      {L"HKEY_CURRENT_USER\\Software", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(logic::HiveFromName(c.name), c.root) << c.name;
 }

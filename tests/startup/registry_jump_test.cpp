@@ -23,8 +23,8 @@ TEST(JumpToRegistryKey, RaisesTheEditorFocusesItsTreeAndSendsTheKeys) {
   windows.descendants[L"SysTreeView32"] = kTree;
   sysconfig::JumpToRegistryKey(windows, L"HKEY_LOCAL_MACHINE\\A\\B");
   using C = fakes::WindowCall;
-  std::vector<C> expected = {{L"show", kEditor, SW_SHOW}, {L"foreground", kEditor, 0}, {L"foreground", kTree, 0},
-                             {L"focus", kTree, 0}};
+  std::vector<C> expected = {
+      {L"show", kEditor, SW_SHOW}, {L"foreground", kEditor, 0}, {L"foreground", kTree, 0}, {L"focus", kTree, 0}};
   for (int i = 0; i < 31; ++i) expected.push_back({L"key", kTree, VK_LEFT});
   expected.push_back({L"key", kTree, VK_RIGHT});
   for (wchar_t c : std::wstring(L"HKEY_LOCAL_MACHINE")) expected.push_back({L"char", kTree, static_cast<uint32_t>(c)});
@@ -134,6 +134,9 @@ TEST(JumpToRegistryKey, DrivesTheSystemsEditorToAKeyUnderEachHive) {
   // The first jump starts the editor, the second finds it running.
   for (const std::wstring& key : keys) {
     SCOPED_TRACE(key);
+    // The tree's type-ahead search joins characters that come within half a second of each
+    // other; a user's menu click keeps two jumps further apart than that.
+    ::Sleep(1000);
     sysconfig::JumpToRegistryKey(platform::RealWindowsApi(), key);
     HWND editor = ::FindWindowW(L"RegEdit_RegEdit", nullptr);
     ASSERT_NE(editor, nullptr);

@@ -8,11 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "platform/process_api.h"
-#include "platform/shell_api.h"
+#include "real_page.h"
 #include "startup_prefix.h"
-#include "support/page_host.h"
-#include "sysconfig/startup_page.h"
 
 namespace {
 
@@ -62,8 +59,8 @@ TEST(StartupPicture, TabWithBothKindsOfEntriesAndTheFilledPanel) {
   startup_test::StartupPrefix prefix;
   testing_support::PageHost host;
   ui::BusyMark busy;
-  platform::Services services{platform::RealProcessApi(), platform::RealShellApi(), host.fake.shell,
-                              host.fake.system, platform::RealRegistryApi(), platform::RealFolderApi(),
+  platform::Services services{platform::RealProcessApi(), platform::RealShellApi(),    host.fake.shell,
+                              host.fake.system,           platform::RealRegistryApi(), platform::RealFolderApi(),
                               host.fake.windows};
   ui::PageContext context{services, host.Panel(), host.Status(), host, busy, host.Actions(), host.Frame()};
   sysconfig::StartupPage page(context, services.registry, services.folders, services.windows);

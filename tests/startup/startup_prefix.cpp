@@ -49,8 +49,7 @@ std::wstring StartupFolder(int csidl) {
   return folder;
 }
 
-void SetValue(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type, const void* data,
-              DWORD size) {
+void SetValue(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type, const void* data, DWORD size) {
   HKEY key = nullptr;
   if (::RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
     return;

@@ -25,8 +25,7 @@ std::wstring BinFolder();
 // A special folder (created when missing), ending in a backslash.
 std::wstring StartupFolder(int csidl);
 
-void SetValue(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type, const void* data,
-              DWORD size);
+void SetValue(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type, const void* data, DWORD size);
 void SetString(HKEY root, const std::wstring& path, const std::wstring& name, const std::wstring& text,
                DWORD type = REG_SZ);
 bool ValueExists(HKEY root, const std::wstring& path, const std::wstring& name);

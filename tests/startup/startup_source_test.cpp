@@ -13,8 +13,7 @@ namespace {
 using startup_test::StartupPrefix;
 
 sysconfig::StartupReaders RealReaders() {
-  return {platform::RealRegistryApi(), platform::RealFolderApi(), platform::RealShellApi(),
-          platform::RealProcessApi()};
+  return {platform::RealRegistryApi(), platform::RealFolderApi(), platform::RealShellApi(), platform::RealProcessApi()};
 }
 
 TEST(ReadStartupEntries, ListsEveryKeyAndFolderPassInOrderWithItsFiveColumns) {
@@ -48,8 +47,8 @@ TEST(ReadStartupEntries, EmptyKeysAndFoldersGiveNoRowsAndMissingKeysAreSkipped) 
 TEST(ResolveShortcutTarget, GivesTheLinksTargetAndNothingForOtherFiles) {
   StartupPrefix prefix;
   auto& folders = platform::RealFolderApi();
-  EXPECT_EQ(_wcsicmp(folders.ResolveShortcutTarget(prefix.commonFolder + L"d.lnk").c_str(), L"C:\\windows\\notepad.exe"),
-            0);
+  EXPECT_EQ(
+      _wcsicmp(folders.ResolveShortcutTarget(prefix.commonFolder + L"d.lnk").c_str(), L"C:\\windows\\notepad.exe"), 0);
   EXPECT_EQ(folders.ResolveShortcutTarget(prefix.commonFolder + L"c.exe"), L"");
   EXPECT_EQ(folders.ResolveShortcutTarget(prefix.commonFolder + L"missing.lnk"), L"");
 }
