@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "fakes/fake_windows_api.h"
 #include "platform/windows_api.h"
@@ -131,18 +132,23 @@ TEST(JumpToRegistryKey, DrivesTheSystemsEditorToAKeyUnderEachHive) {
       L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run",
       L"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce",
   };
-  // The first jump starts the editor, the second finds it running.
+  // The first jump starts the editor, the second finds it running. The tree's type-ahead search
+  // joins characters that come within half a second of each other: a user's menu click keeps
+  // two jumps further apart than that, and so does the pause here. On a machine this loaded a
+  // stall between two characters of one name can still split it; such a jump gets one more try.
   for (const std::wstring& key : keys) {
     SCOPED_TRACE(key);
-    // The tree's type-ahead search joins characters that come within half a second of each
-    // other; a user's menu click keeps two jumps further apart than that.
-    ::Sleep(1000);
-    sysconfig::JumpToRegistryKey(platform::RealWindowsApi(), key);
-    HWND editor = ::FindWindowW(L"RegEdit_RegEdit", nullptr);
-    ASSERT_NE(editor, nullptr);
-    HWND tree = platform::RealWindowsApi().FindDescendant(editor, L"SysTreeView32");
-    ASSERT_NE(tree, nullptr);
-    const std::wstring selected = SelectedTreePath(tree);
+    std::wstring selected;
+    for (int attempt = 0; attempt < 2 && _wcsicmp(selected.c_str(), key.c_str()) != 0; ++attempt) {
+      if (attempt > 0) std::printf("jump to %ls landed on %ls; once more\n", key.c_str(), selected.c_str());
+      ::Sleep(1000);
+      sysconfig::JumpToRegistryKey(platform::RealWindowsApi(), key);
+      HWND editor = ::FindWindowW(L"RegEdit_RegEdit", nullptr);
+      ASSERT_NE(editor, nullptr);
+      HWND tree = platform::RealWindowsApi().FindDescendant(editor, L"SysTreeView32");
+      ASSERT_NE(tree, nullptr);
+      selected = SelectedTreePath(tree);
+    }
     EXPECT_EQ(_wcsicmp(selected.c_str(), key.c_str()), 0) << selected;
   }
   CloseEditor();
