@@ -1,7 +1,8 @@
 #include "logic/startup_sources.h"
 
 #include <array>
-#include <cstring>
+
+#include "logic/process_path_rules.h"
 
 namespace logic {
 namespace {
@@ -70,6 +71,10 @@ const std::vector<StartupSource>& StartupReloadOrder() {
   return order;
 }
 
+std::wstring StartupCommandPath(std::wstring_view command, const TextEncoding& encoding) {
+  return process::ExtractExePath(command, L"\"", encoding);
+}
+
 std::wstring_view KeyPathUnderHive(std::wstring_view keyPath) {
   while (!keyPath.empty() && keyPath.front() == L'\\') keyPath.remove_prefix(1);
   return keyPath;
@@ -82,11 +87,15 @@ std::wstring FolderWithBackslash(std::wstring folder) {
 
 std::wstring RegistryValueText(uint32_t type, const std::vector<uint8_t>& data) {
   if (type != kRegSz && type != kRegExpandSz) return L"[" + RegistryTypeName(type) + L"]";
-  // Whole UTF-16 units only; a stray odd byte at the end is no character.
-  std::wstring text(data.size() / sizeof(wchar_t), L'\0');
-  if (!text.empty()) std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
-  const size_t nul = text.find(L'\0');
-  if (nul != std::wstring::npos) text.resize(nul);
+  // The registry keeps text as little-endian UTF-16; whole units only, so a stray odd byte at
+  // the end is no character.
+  std::wstring text;
+  text.reserve(data.size() / 2);
+  for (size_t i = 0; i + 1 < data.size(); i += 2) {
+    const auto unit = static_cast<wchar_t>(data[i] | (data[i + 1] << 8));
+    if (unit == L'\0') break;
+    text.push_back(unit);
+  }
   return text;
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "logic/text_encoding.h"
+
 namespace logic {
 
 // Root keys as the registry numbers them (HKEY_CLASSES_ROOT is 0x80000000, then one up each).
@@ -45,6 +47,11 @@ std::wstring_view KeyPathUnderHive(std::wstring_view keyPath);
 
 // The folder with exactly one trailing backslash added when it has none; empty stays empty.
 std::wstring FolderWithBackslash(std::wstring folder);
+
+// The path a row's icon, details, properties, folder and uploader use: the command without double
+// quotes, lower-cased, cut one character after its first ".exe" (the first four characters
+// without one), trimmed.
+std::wstring StartupCommandPath(std::wstring_view command, const TextEncoding& encoding);
 
 // Registry value types the command column tells apart.
 constexpr uint32_t kRegSz = 1;

@@ -3,12 +3,14 @@
 #include "platform/folder_api.h"
 #include "platform/registry_api.h"
 #include "platform/shell_api.h"
-#include "process/path_rules.h"
+#include "platform/text_codec.h"
 #include "process/process_facts.h"
 
 namespace sysconfig {
 
-std::wstring CommandPath(const std::wstring& command) { return process::ExtractExePath(command, L"\""); }
+std::wstring CommandPath(const std::wstring& command) {
+  return logic::StartupCommandPath(command, platform::SystemEncoding());
+}
 
 void LoadRegistrySource(const logic::StartupSource& source, StartupReaders& readers, std::vector<StartupEntry>& out) {
   const auto values = readers.registry.ReadValues(source.hive, std::wstring(logic::KeyPathUnderHive(source.keyPath)));

@@ -29,8 +29,7 @@ struct StartupEntry {
 constexpr int kRegistryStateImage = 3;
 constexpr int kFolderStateImage = 4;
 
-// The path a row's details, properties, folder and uploader use: the command without double
-// quotes, lower-cased, cut one character after its first ".exe", trimmed.
+// The command path of a row, with the system's lower case.
 std::wstring CommandPath(const std::wstring& command);
 
 // The platform areas a reload reads.

@@ -1,9 +1,9 @@
 // Hive names, the reload order of the autostart sources and the text of registry values.
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 #include "logic/startup_sources.h"
+#include "text_encoding_fake.h"
 
 namespace {
 
@@ -81,9 +81,14 @@ TEST(StartupPaths, KeyPathLosesLeadingBackslashesAndFoldersGainOne) {
   EXPECT_EQ(logic::FolderWithBackslash(L""), L"");
 }
 
+// Text as the registry stores it: little-endian UTF-16, then extra zero bytes.
 std::vector<uint8_t> Bytes(const std::wstring& text, size_t extraBytes = 0) {
-  std::vector<uint8_t> data(text.size() * sizeof(wchar_t) + extraBytes, 0);
-  if (!text.empty()) std::memcpy(data.data(), text.data(), text.size() * sizeof(wchar_t));
+  std::vector<uint8_t> data;
+  for (wchar_t c : text) {
+    data.push_back(static_cast<uint8_t>(c & 0xFF));
+    data.push_back(static_cast<uint8_t>((c >> 8) & 0xFF));
+  }
+  data.resize(data.size() + extraBytes, 0);
   return data;
 }
 
@@ -102,6 +107,24 @@ TEST(RegistryValueText, StringsUpToTheirNulOtherTypesByName) {
   EXPECT_EQ(RegistryValueText(0, {}), L"[REG_NONE]");
   EXPECT_EQ(RegistryValueText(11, {}), L"[REG_QWORD]");
   EXPECT_EQ(RegistryValueText(0x1234ABCD, {}), L"[0x1234ABCD]");
+}
+
+TEST(CommandPath, QuotesRemovedLowerCasedCutAfterExeTrimmed) {
+  const struct {
+    const wchar_t* command;
+    const wchar_t* path;
+  } cases[] = {
+      {L"\"C:\\Program Files\\工具\\启动.exe\" -min", L"c:\\program files\\工具\\启动.exe"},
+      {L"C:\\Tools\\run.exe -x", L"c:\\tools\\run.exe"},
+      {L"c:\\a.exe,1", L"c:\\a.exe,"},
+      {L"rundll32 x", L"rund"},
+      {L"%SystemRoot%\\system32\\NOTEPAD.EXE", L"%systemroot%\\system32\\notepad.exe"},
+      {L"  c:\\b.exe", L"c:\\b.exe"},
+      {L"ab", L"ab"},
+      {L"", L""},
+      {L"[REG_BINARY]", L"[reg"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(logic::StartupCommandPath(c.command, testing_logic::TestEncoding()), c.path) << c.command;
 }
 
 }  // namespace

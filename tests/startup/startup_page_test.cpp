@@ -8,7 +8,7 @@
 #include "platform/process_api.h"
 #include "platform/shell_api.h"
 #include "report/html_report.h"
-#include "report/report_list.h"
+#include "logic/report_list.h"
 #include "real_page.h"
 #include "startup_prefix.h"
 #include "support/page_host.h"

@@ -53,22 +53,4 @@ TEST(ResolveShortcutTarget, GivesTheLinksTargetAndNothingForOtherFiles) {
   EXPECT_EQ(folders.ResolveShortcutTarget(prefix.commonFolder + L"missing.lnk"), L"");
 }
 
-TEST(CommandPath, QuotesRemovedLowerCasedCutAfterExeTrimmed) {
-  const struct {
-    const wchar_t* command;
-    const wchar_t* path;
-  } cases[] = {
-      {L"\"C:\\Program Files\\工具\\启动.exe\" -min", L"c:\\program files\\工具\\启动.exe"},
-      {L"C:\\Tools\\run.exe -x", L"c:\\tools\\run.exe"},
-      {L"c:\\a.exe,1", L"c:\\a.exe,"},
-      {L"rundll32 x", L"rund"},
-      {L"%SystemRoot%\\system32\\NOTEPAD.EXE", L"%systemroot%\\system32\\notepad.exe"},
-      {L"  c:\\b.exe", L"c:\\b.exe"},
-      {L"ab", L"ab"},
-      {L"", L""},
-      {L"[REG_BINARY]", L"[reg"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(sysconfig::CommandPath(c.command), c.path) << c.command;
-}
-
 }  // namespace
