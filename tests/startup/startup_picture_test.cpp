@@ -57,14 +57,9 @@ void SaveBmp(const std::wstring& path, const BITMAPINFOHEADER& header, const std
 
 TEST(StartupPicture, TabWithBothKindsOfEntriesAndTheFilledPanel) {
   startup_test::StartupPrefix prefix;
-  testing_support::PageHost host;
-  ui::BusyMark busy;
-  platform::Services services{platform::RealProcessApi(), platform::RealShellApi(),    host.fake.shell,
-                              host.fake.system,           platform::RealRegistryApi(), platform::RealFolderApi(),
-                              host.fake.windows};
-  ui::PageContext context{services, host.Panel(), host.Status(), host, busy, host.Actions(), host.Frame()};
-  sysconfig::StartupPage page(context, services.registry, services.folders, services.windows);
-  host.Place(page);
+  startup_test::RealPage p;
+  testing_support::PageHost& host = p.host;
+  sysconfig::StartupPage& page = p.page;
   ::SetWindowPos(host.Frame(), HWND_TOP, 0, 0, 840, 560, SWP_SHOWWINDOW);
   RECT client{};
   ::GetClientRect(host.Frame(), &client);
