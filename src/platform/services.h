@@ -4,16 +4,22 @@
 
 namespace platform {
 
+class FolderApi;
 class ProcessApi;
+class RegistryApi;
 class ShellApi;
 class ShellExecApi;
 class SystemApi;
+class WindowsApi;
 
 struct Services {
   ProcessApi& processes;
   ShellApi& shellInfo;
   ShellExecApi& shell;
   SystemApi& system;
+  RegistryApi& registry;  // the startup tab's areas
+  FolderApi& folders;
+  WindowsApi& windows;
 };
 
 }  // namespace platform

@@ -1,8 +1,11 @@
 // One fake of every platform area, bundled as the program's Services for windows and pages
 // built in tests.
 #pragma once
+#include "fakes/fake_folder_api.h"
 #include "fakes/fake_process_api.h"
+#include "fakes/fake_registry_api.h"
 #include "fakes/fake_shell_exec.h"
+#include "fakes/fake_windows_api.h"
 #include "platform/services.h"
 
 namespace fakes {
@@ -11,7 +14,10 @@ struct FakeServices {
   FakeProcessApi processes;
   FakeSystemApi system;
   FakeShellExec shell;
-  platform::Services services{processes, processes.shell, shell, system};
+  FakeRegistryApi registry;
+  FakeFolderApi folders;
+  FakeWindowsApi windows;
+  platform::Services services{processes, processes.shell, shell, system, registry, folders, windows};
 };
 
 }  // namespace fakes
