@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "inspect/module_census_source.h"
 #include "logic/inspect_find.h"
 #include "report/report_list.h"
 #include "ui/app.h"
@@ -30,17 +31,6 @@ HWND Make(const wchar_t* cls, const std::wstring& text, DWORD style, int x, int 
   HWND hwnd = ui::CreateControl(cls, text, style, x, y, w, h, parent, id, exStyle);
   ui::SetControlName(hwnd, name);
   return hwnd;
-}
-
-// The locale's upper case of a text.
-std::wstring Upper(const std::wstring& text) {
-  if (text.empty()) return text;
-  std::wstring out(text.size() * 2 + 1, L'\0');
-  const int n = ::LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_UPPERCASE, text.c_str(), static_cast<int>(text.size()),
-                               out.data(), static_cast<int>(out.size()));
-  if (n <= 0) return text;
-  out.resize(n);
-  return out;
 }
 
 }  // namespace
@@ -132,7 +122,7 @@ void TFindTextForm::FindNext() {
   source.rowCount = rows;
   source.columnCount = list.ColumnCount();
   source.cell = [&](int row, int column) { return report::CellText(list, row, column); };
-  source.upper = Upper;
+  source.upper = UpperText;
   source.step = [&] { ::SendMessageW(ProgressBar1, PBM_STEPIT, 0, 0); };
   const int hit = logic::FindNextRow(source, focused, request);
   if (hit < 0) return;
