@@ -72,6 +72,8 @@ class TViewForm : public ui::Window<TViewForm> {
   ui::ActionList& Actions() { return actions_; }
   HWND Toolbar() const { return toolbar_; }
   HWND ToolBand() const { return band_; }
+  // The status bar (empty until CreateStatusBar).
+  ui::StatusBar& Status() { return status_; }
   std::wstring Caption() const;
   bool TextLabels();
 
@@ -113,7 +115,6 @@ class TViewForm : public ui::Window<TViewForm> {
   void SetCommandImage(int command, int image) { images_[command] = image; }
   // A status bar with panels of these widths at the bottom of the window.
   void CreateStatusBar(std::initializer_list<int> widths);
-  ui::StatusBar& Status() { return status_; }
   // Shows a popup menu of the actions at a point (screen coordinates; (-1,-1): under the control).
   void TrackPopup(HMENU menu, HWND from, POINT at);
   // Calls LayoutClient again (after a control was added or hidden).
