@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/process_entry.h"
+#include "logic/process_entry.h"
 
 namespace platform {
 
