@@ -28,5 +28,7 @@ shot() {
 shot about 1003 关于
 shot run 1100 运行
 shot close -1 你要做什么？
+# The module list window (DumpModules1, command 1011), which also brings up the Views menu.
+shot modules 1011 模块列表
 wineserver -k >/dev/null 2>&1 || true
 ls "$out"/*.png

@@ -12,12 +12,17 @@
 #include "app/os_gate.h"
 #include "app/single_instance.h"
 #include "errors/exception_dialog.h"
+#include "inspect/pe_viewer.h"
+#include "inspect/view_form.h"
 #include "launch/run_dialog.h"
+#include "platform/folder_api.h"
 #include "platform/process_api.h"
+#include "platform/registry_api.h"
 #include "platform/services.h"
 #include "platform/shell_api.h"
 #include "platform/shell_exec.h"
 #include "platform/system_api.h"
+#include "platform/windows_api.h"
 #include "process/properties_form.h"
 #include "report/global_module.h"
 #include "ui/app.h"
@@ -44,6 +49,7 @@ int MessageLoop(TMainForm& main) {
   for (;;) {
     if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (pendingUpdate && main.hwnd()) ui::Guarded([&] { main.UpdateActionsNow(); });
+      if (pendingUpdate) ui::Guarded([] { inspect::UpdateViewActions(); });
       pendingUpdate = false;
       ::WaitMessage();
       continue;
@@ -51,6 +57,7 @@ int MessageLoop(TMainForm& main) {
     if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
     pendingUpdate = true;
     if (main.hwnd() && ui::Guarded([&] { return main.HandleShortcut(msg); }, false)) continue;
+    if (ui::Guarded([&] { return inspect::HandleViewShortcut(msg); }, false)) continue;
     if (ui::DispatchToModeless(msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
@@ -73,10 +80,17 @@ int RunApplication(int showCommand) {
   bool started = false;
   ui::Guarded([&] {
     report::CreateGlobalModule();
+    report::GlobalModule().ZoVarazaAvailable = inspect::IsZoVarazaRegistered();
     // The one set of services of the run: every window and page gets these references.
     platform::ShellApi& shellInfo = platform::RealShellApi();
     platform::Win32ShellExec shell(shellInfo);
-    platform::Services services{platform::RealProcessApi(), shellInfo, shell, platform::RealSystemApi()};
+    platform::Services services{platform::RealProcessApi(),
+                                shellInfo,
+                                shell,
+                                platform::RealSystemApi(),
+                                platform::RealRegistryApi(),
+                                platform::RealFolderApi(),
+                                platform::RealWindowsApi()};
     Windows windows(services);
     windows.runForm = std::make_unique<launch::TRunFrm>(services.shell);
     windows.main.SetRunForm(windows.runForm.get());

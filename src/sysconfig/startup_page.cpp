@@ -223,7 +223,7 @@ void StartupPage::ScanFile2Click() {
   launch::SendToUploader(Context().services.shell, LV, CommandPath(Cell(row, kCommandColumn)));
 }
 
-void StartupPage::HtmlReport2Click() { report::HtmlReport(Context().owner, LV); }
+void StartupPage::HtmlReport2Click() { report::HtmlReport(Context().services.shell, Context().owner, LV); }
 
 bool StartupPage::OnCommand(int id) {
   switch (id) {

@@ -373,7 +373,10 @@ TEST(MainFormStart, AnErrorWhileBuildingFailsTheCreation) {
   } system;
   fakes::FakeProcessApi processes;
   fakes::FakeShellExec shell;
-  platform::Services services{processes, processes.shell, shell, system};
+  fakes::FakeRegistryApi registry;
+  fakes::FakeFolderApi folders;
+  fakes::FakeWindowsApi windows;
+  platform::Services services{processes, processes.shell, shell, system, registry, folders, windows};
   std::vector<std::wstring> reported;
   ui::SetErrorReporter([&](std::exception_ptr e) { reported.push_back(ui::ErrorMessage(e)); });
 
