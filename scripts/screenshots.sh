@@ -12,6 +12,10 @@ mkdir -p "$out"
 # Every program of this prefix runs in one virtual desktop, so the driver finds the window.
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shots /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shots /d 1280x1024 /f >/dev/null 2>&1
+# Autostart entries for the startup tab to show.
+wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v 记事本 /d 'C:\windows\notepad.exe' /f >/dev/null 2>&1
+wine reg add 'HKLM\Software\Microsoft\Windows\CurrentVersion\Run' /v Explorer /d '"C:\windows\explorer.exe" /n' /f \
+  >/dev/null 2>&1
 timeout 120 wine "$top/build/bin/vantorel.exe" >"$out/run.log" 2>&1 &
 sleep 4
 for tab in 0 1 2 3 4 5 6; do
