@@ -1,7 +1,6 @@
 // Hive names, the reload order of the autostart sources and the text of registry values.
 #include <gtest/gtest.h>
 
-
 #include "logic/startup_sources.h"
 #include "text_encoding_fake.h"
 
@@ -124,7 +123,8 @@ TEST(CommandPath, QuotesRemovedLowerCasedCutAfterExeTrimmed) {
       {L"", L""},
       {L"[REG_BINARY]", L"[reg"},
   };
-  for (const auto& c : cases) EXPECT_EQ(logic::StartupCommandPath(c.command, testing_logic::TestEncoding()), c.path) << c.command;
+  for (const auto& c : cases)
+    EXPECT_EQ(logic::StartupCommandPath(c.command, testing_logic::TestEncoding()), c.path) << c.command;
 }
 
 }  // namespace
