@@ -11,6 +11,7 @@
 #include "platform/process_api.h"
 #include "platform/services.h"
 #include "process/process_facts.h"
+#include "process/process_page.h"
 #include "report/global_module.h"
 #include "report/list_commands.h"
 #include "sysconfig/startup_page.h"
@@ -63,6 +64,11 @@ void TMainForm::FormCreate() {
   CreateTabs();
   bottomPanel_.Create(hwnd(), kBottomPanelId);
   statusBar_.Create(hwnd(), kStatusBarId, {85, 170, 230, 100});
+  // 5. The load meters: the gauges inside the status bar beside their panels' fixed texts.
+  meters_ = std::make_unique<LoadMeters>(services_.load, statusBar_, *this, kTimer3, kTimer4);
+  meters_->PlaceGauges();
+  statusBar_.SetText(1, L"CPU使用率：");
+  statusBar_.SetText(2, L"内存使用：");
   timers_ = {};
   SetTimerEnabled(kTimer1, true);
   SetTimerEnabled(kTimer2, true);
@@ -73,7 +79,7 @@ void TMainForm::FormCreate() {
   ui::SetText(hwnd(), L"Vantorel  -  [" + process::ComputerName(services_.system) + L"/" +
                           process::CurrentUserName(services_.system) + L"]");
   // 2. Tray icon visible from the start.
-  if (options_.trayIcon) trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), ui::ApplicationTitle());
+  if (options_.trayIcon) trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), TrayTip());
   // 3-5. The startup manager's registry access, the application-window tracker and the
   // status-bar gauges are set up by their tabs and meters when they exist.
   // 6. The debug privilege, so other users' processes can be opened.
@@ -169,24 +175,56 @@ bool TMainForm::TimerEnabled(UINT_PTR id) const {
 }
 
 void TMainForm::OnFrameTimer(UINT_PTR id) {
+  // The meters' timers.
+  switch (id) {
+    case kTimer1:
+      if (meters_) meters_->Timer1Timer(ProcessRowCount());
+      return;
+    case kTimer3:
+      if (meters_) meters_->Timer3Timer();
+      return;
+    case kTimer4:
+      Timer4Timer();
+      return;
+  }
   // The pages do the work of the timers they own (the refresh pass, the scroll of Timer2).
   for (const auto& page : pages_)
     if (page->OnFrameTimer(id)) return;
 }
+
+void TMainForm::Timer4Timer() {
+  if (!meters_) return;
+  const LoadMeters::TrayUpdate update = meters_->Timer4Timer(ProcessRowCount());
+  if (update.tip) trayTip_ = *update.tip;
+  if (!options_.trayIcon || !update.icon) return;
+  // The tray takes its own copy of the icon; ours goes with `update`.
+  if (trayIcon_.Visible())
+    trayIcon_.SetIcon(update.icon.get());
+  else
+    trayIcon_.Show(hwnd(), kTrayMessage, update.icon.get(), TrayTip());
+  if (update.tip) trayIcon_.SetTip(trayTip_);
+}
+
+int TMainForm::ProcessRowCount() const {
+  const auto* page = dynamic_cast<const process::ProcessPage*>(PageAt(Tab::Processes));
+  return page ? ListView_GetItemCount(page->ProcessListView()) : 0;
+}
+
+const std::wstring& TMainForm::TrayTip() const { return trayTip_.empty() ? ui::ApplicationTitle() : trayTip_; }
 
 // ---- Tray and closing ----
 
 void TMainForm::HideToTray() {
   SetTimerEnabled(kTimer3, false);
   SetTimerEnabled(kTimer4, true);
-  if (options_.trayIcon) trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), ui::ApplicationTitle());
+  if (options_.trayIcon) trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), TrayTip());
   ::ShowWindow(hwnd(), SW_HIDE);
 }
 
 void TMainForm::ShowFromTray() {
   SetTimerEnabled(kTimer3, true);
   SetTimerEnabled(kTimer4, false);
-  if (options_.trayIcon) trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), ui::ApplicationTitle());
+  if (options_.trayIcon) trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), TrayTip());
   if (::IsIconic(hwnd())) ::ShowWindow(hwnd(), SW_RESTORE);
   ::ShowWindow(hwnd(), SW_SHOW);
   ::SetForegroundWindow(hwnd());
@@ -214,6 +252,7 @@ void TMainForm::FormDestroy() {
   FormHide();
   ::KillTimer(hwnd(), kRefreshTimer);
   for (UINT_PTR id : {kTimer1, kTimer2, kTimer3, kTimer4}) ::KillTimer(hwnd(), id);
+  if (meters_) meters_->StopCpuSampling();
   trayIcon_.Hide();
   // The menu bar goes with the window; the Views popup is ours and must not go with it.
   ShowViewsMenu(false);
@@ -353,7 +392,7 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
   }
   if (msg == ::RegisterWindowMessageW(L"TaskbarCreated") && options_.trayIcon) {
-    trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), ui::ApplicationTitle());
+    trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), TrayTip());
     return 0;
   }
   return DefaultHandling(msg, wp, lp);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/load_meters.h"
 #include "app/tray_icon.h"
 #include "inspect/modules_dump_form.h"
 #include "inspect/views_menu.h"
@@ -112,6 +113,12 @@ class TMainForm : public ui::Window<TMainForm>, public ui::TimerService {
   void OnTabChanged();
   void OnNotify(NMHDR* header);
   void OnFrameTimer(UINT_PTR id);
+  // The tray chart and its tip while the window is hidden.
+  void Timer4Timer();
+  // Rows of ProcessListView, for the meters' process count.
+  int ProcessRowCount() const;
+  // The tray tip: the last text the tray chart wrote, else the application title.
+  const std::wstring& TrayTip() const;
   void ShowTrayMenu();
   void BeepOnChange1Execute();
   void HotTrackOrInfoTipExecute(int id);
@@ -147,6 +154,8 @@ class TMainForm : public ui::Window<TMainForm>, public ui::TimerService {
   bool alwaysOnTop_ = false;
   std::array<bool, 5> timers_{};  // Timer1..Timer4 by number; [0] unused
   std::wstring tipText_;
+  std::unique_ptr<LoadMeters> meters_;
+  std::wstring trayTip_;
   // The context outlives the pages, which unbind their actions when they go.
   std::unique_ptr<ui::PageContext> context_;
   std::vector<std::unique_ptr<ui::Page>> pages_;

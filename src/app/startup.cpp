@@ -18,10 +18,13 @@
 #include "platform/folder_api.h"
 #include "platform/process_api.h"
 #include "platform/registry_api.h"
+#include "platform/service_api.h"
 #include "platform/services.h"
 #include "platform/shell_api.h"
 #include "platform/shell_exec.h"
 #include "platform/system_api.h"
+#include "platform/load_api.h"
+#include "platform/top_windows_api.h"
 #include "platform/windows_api.h"
 #include "process/properties_form.h"
 #include "report/global_module.h"
@@ -88,6 +91,9 @@ int RunApplication(int showCommand) {
                                 shellInfo,
                                 shell,
                                 platform::RealSystemApi(),
+                                platform::RealServiceApi(),
+                                platform::RealTopWindowsApi(),
+                                platform::RealLoadApi(),
                                 platform::RealRegistryApi(),
                                 platform::RealFolderApi(),
                                 platform::RealWindowsApi()};

@@ -5,11 +5,14 @@
 namespace platform {
 
 class FolderApi;
+class LoadApi;
 class ProcessApi;
 class RegistryApi;
+class ServiceApi;
 class ShellApi;
 class ShellExecApi;
 class SystemApi;
+class TopWindowsApi;
 class WindowsApi;
 
 struct Services {
@@ -17,7 +20,10 @@ struct Services {
   ShellApi& shellInfo;
   ShellExecApi& shell;
   SystemApi& system;
-  RegistryApi& registry;  // the startup tab's areas
+  ServiceApi& serviceControl;  // the service control manager
+  TopWindowsApi& topWindows;   // the application windows list
+  LoadApi& load;               // the load meters
+  RegistryApi& registry;       // the startup tab's areas
   FolderApi& folders;
   WindowsApi& windows;
 };

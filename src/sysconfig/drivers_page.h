@@ -1,34 +1,37 @@
-// The drivers tab (TabSheet5): `drives`, the kernel drivers of the service control manager.
+// The tab "驱动列表": the kernel, file-system and recognizer drivers of the service manager in
+// the list drives; the bottom panel is hidden.
 #pragma once
-#include <windows.h>
-
-#include <memory>
-
-#include "ui/page.h"
-
-namespace ui {
-class ListViewAdapter;
-}
+#include "sysconfig/service_list_page.h"
 
 namespace sysconfig {
 
-class DriversPage final : public ui::Page {
+class DriversPage final : public ServiceListPage {
  public:
+  // The manager comes from the context's services unless one is given.
   explicit DriversPage(ui::PageContext& context);
-  ~DriversPage() override;
-
-  HWND drives() const { return list_; }
+  DriversPage(ui::PageContext& context, platform::ServiceApi& api);
 
   ui::PanelMode Panel() const override { return ui::PanelMode::Hidden; }
-  report::ReportList* FocusedList() override;
-  HWND DefaultFocus() const override { return list_; }
+  bool OnCommand(int id) override;
+
+  void LoadDriverList();
+  void TabSheet5Show();
+  void drivesColumnClick(int column);
+  void StopService2Click();
+  void StartService2Click();
+  void Delete4Click();
+  void Disable2Click();
+  void ContainingFolder2Click();
+  void FileProperties3Click();
+  void ScanFile4Click();
+  void HtmlReport4Click();
 
  protected:
-  void CreateControls() override;
-
- private:
-  HWND list_ = nullptr;
-  std::unique_ptr<ui::ListViewAdapter> adapter_;
+  void OnShow() override { TabSheet5Show(); }
+  std::wstring RowFilePath(int row) const override;
+  int RowIcon(const ServiceRow& row) override;
+  void AttachImages() override;
+  void ListColumnClick(int column) override { drivesColumnClick(column); }
 };
 
 }  // namespace sysconfig

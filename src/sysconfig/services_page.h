@@ -1,34 +1,45 @@
-// The services tab (TabSheet4): `lsmain`, the services of the service control manager.
+// The tab "启动服务": the own-process services of the service manager in the list lsmain, with
+// the selected service's program file in the bottom panel.
 #pragma once
-#include <windows.h>
-
-#include <memory>
-
-#include "ui/page.h"
-
-namespace ui {
-class ListViewAdapter;
-}
+#include "sysconfig/service_list_page.h"
 
 namespace sysconfig {
 
-class ServicesPage final : public ui::Page {
+class ServicesPage final : public ServiceListPage {
  public:
+  // The manager comes from the context's services unless one is given.
   explicit ServicesPage(ui::PageContext& context);
-  ~ServicesPage() override;
-
-  HWND lsmain() const { return list_; }
+  ServicesPage(ui::PageContext& context, platform::ServiceApi& api);
 
   ui::PanelMode Panel() const override { return ui::PanelMode::Shown; }
-  report::ReportList* FocusedList() override;
-  HWND DefaultFocus() const override { return list_; }
+  bool OnCommand(int id) override;
+
+  void LoadServiceList();
+  void TabSheet4Show();
+  void lsmainClick();
+  void lsmainSelectItem();
+  void lsmainColumnClick(int column);
+  void StopService1Click();
+  void StartService1Click();
+  void Delete3Click();
+  void Disable1Click();
+  void ContainingFolder1Click();
+  void FileProperties2Click();
+  void ScanFile3Click();
+  void HtmlReport3Click();
 
  protected:
-  void CreateControls() override;
+  void OnShow() override { TabSheet4Show(); }
+  std::wstring RowFilePath(int row) const override;
+  int RowIcon(const ServiceRow& row) override;
+  void AttachImages() override;
+  void ListClick() override { lsmainClick(); }
+  void ListSelectItem() override { lsmainSelectItem(); }
+  void ListColumnClick(int column) override { lsmainColumnClick(column); }
 
  private:
-  HWND list_ = nullptr;
-  std::unique_ptr<ui::ListViewAdapter> adapter_;
+  // The selected service's program file: its icon and version facts in the bottom panel.
+  void ShowServiceDetails();
 };
 
 }  // namespace sysconfig

@@ -36,13 +36,13 @@ enum StartupCommand : int {
   kHtmlReport2,
 };
 
-// Columns of LV.
-enum StartupColumn : int { kNameColumn = 0, kCommandColumn, kLocationColumn, kDisplayPathColumn, kKeyPathColumn };
-
 inline constexpr wchar_t kNothingSelected[] = L"没有选择要删除的项目！！！";
 
 class StartupPage final : public ui::Page {
  public:
+  // Columns of LV.
+  enum Column : int { kNameColumn = 0, kCommandColumn, kLocationColumn, kDisplayPathColumn, kKeyPathColumn };
+
   StartupPage(ui::PageContext& context, platform::RegistryApi& registry, platform::FolderApi& folders,
               platform::WindowsApi& windows);
   ~StartupPage() override;

@@ -9,6 +9,11 @@
 
 namespace ui {
 
+// The one private message number the program's windows post to themselves for work that must
+// wait until the current message is done (bring the main window to the front, fill a view,
+// build the error report's details). Each window gives it its own meaning.
+inline constexpr UINT kDeferredWorkMessage = 0x500;
+
 // Registers a window class once per process; returns its name.
 const wchar_t* RegisterWindowClass(const wchar_t* className, WNDPROC proc, HICON icon = nullptr,
                                    HBRUSH background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -48,6 +50,11 @@ class MainFormTest : public testing::Test {
     processes.Add(30, L"gamma.exe");
     system.computerName = L"PC1";
     system.userName = L"u";
+    // The hosts tab reads the hosts file of the system folder: one in a folder of the test's own.
+    processes.shell.folders[37] = systemFolder.path();
+    ::CreateDirectoryW((systemFolder / L"drivers").c_str(), nullptr);
+    ::CreateDirectoryW((systemFolder / L"drivers\\etc").c_str(), nullptr);
+    testing_support::WriteBytes(systemFolder / L"drivers\\etc\\hosts", "127.0.0.1 localhost\r\n");
     form = std::make_unique<TMainForm>(fake.services, app::FrameOptions{false});
     form->SetCloseQuestion([this](HWND) {
       ++questions;
@@ -69,6 +76,7 @@ class MainFormTest : public testing::Test {
   // The control a tab shows (its page's focus control).
   HWND TabContent(Tab tab) const { return form->PageAt(tab)->DefaultFocus(); }
 
+  testing_support::TempFolder systemFolder;
   fakes::FakeServices fake;
   fakes::FakeProcessApi& processes = fake.processes;
   fakes::FakeSystemApi& system = fake.system;
@@ -138,6 +146,33 @@ TEST_F(MainFormTest, StartsWithCaptionTabsListAndTimers) {
   EXPECT_FALSE(form->Actions().Find(app::kInfoTip1)->Visible());
   EXPECT_TRUE(::SendMessageW(form->Toolbar(), TB_ISBUTTONHIDDEN, app::kInfoTip1, 0));
   EXPECT_FALSE(::SendMessageW(form->Toolbar(), TB_ISBUTTONHIDDEN, app::kHotTrack1, 0));
+}
+
+// The meters' timers write the status bar: the process count, the gauges and free memory.
+TEST_F(MainFormTest, MeterTimersFillTheStatusBar) {
+  auto text = [&](int panel) {
+    wchar_t buffer[128] = {};
+    ::SendMessageW(form->StatusBar(), SB_GETTEXTW, panel, reinterpret_cast<LPARAM>(buffer));
+    return std::wstring(buffer);
+  };
+  EXPECT_EQ(text(1), L"CPU使用率：");
+  EXPECT_EQ(text(2), L"内存使用：");
+  ::SendMessageW(form->hwnd(), WM_TIMER, app::kTimer1, 0);
+  ::SendMessageW(form->hwnd(), WM_TIMER, app::kTimer3, 0);
+  EXPECT_EQ(text(0), L"进程：3");
+  EXPECT_EQ(text(3), L"可用内存：1 MB");
+  int gauges = 0;
+  for (HWND child = ::GetWindow(form->StatusBar(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    const std::wstring name = ui::ControlName(child);
+    gauges += name == L"Gauge1" || name == L"Gauge2";
+  }
+  EXPECT_EQ(gauges, 2);
+  // While the window is in the tray the chart's timer runs instead; it draws without a tray.
+  form->HideToTray();
+  EXPECT_FALSE(form->TimerEnabled(app::kTimer3));
+  ::SendMessageW(form->hwnd(), WM_TIMER, app::kTimer4, 0);
+  form->ShowFromTray();
+  EXPECT_TRUE(form->TimerEnabled(app::kTimer3));
 }
 
 TEST_F(MainFormTest, MenusListTheirItemsInOrderWithShortcuts) {
@@ -373,10 +408,14 @@ TEST(MainFormStart, AnErrorWhileBuildingFailsTheCreation) {
   } system;
   fakes::FakeProcessApi processes;
   fakes::FakeShellExec shell;
+  fakes::FakeServiceApi serviceControl;
+  fakes::FakeTopWindowsApi topWindows;
+  fakes::FakeLoadApi load;
   fakes::FakeRegistryApi registry;
   fakes::FakeFolderApi folders;
   fakes::FakeWindowsApi windows;
-  platform::Services services{processes, processes.shell, shell, system, registry, folders, windows};
+  platform::Services services{processes, processes.shell, shell,   system, serviceControl, topWindows,
+                              load,      registry,        folders, windows};
   std::vector<std::wstring> reported;
   ui::SetErrorReporter([&](std::exception_ptr e) { reported.push_back(ui::ErrorMessage(e)); });
 

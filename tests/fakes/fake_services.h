@@ -3,8 +3,11 @@
 #pragma once
 #include "fakes/fake_folder_api.h"
 #include "fakes/fake_process_api.h"
+#include "fakes/fake_load_api.h"
 #include "fakes/fake_registry_api.h"
+#include "fakes/fake_service_api.h"
 #include "fakes/fake_shell_exec.h"
+#include "fakes/fake_top_windows_api.h"
 #include "fakes/fake_windows_api.h"
 #include "platform/services.h"
 
@@ -14,10 +17,14 @@ struct FakeServices {
   FakeProcessApi processes;
   FakeSystemApi system;
   FakeShellExec shell;
+  FakeServiceApi serviceControl;
+  FakeTopWindowsApi topWindows;
+  FakeLoadApi load;
   FakeRegistryApi registry;
   FakeFolderApi folders;
   FakeWindowsApi windows;
-  platform::Services services{processes, processes.shell, shell, system, registry, folders, windows};
+  platform::Services services{processes, processes.shell, shell,   system, serviceControl, topWindows,
+                              load,      registry,        folders, windows};
 };
 
 }  // namespace fakes

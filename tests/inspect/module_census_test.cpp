@@ -159,8 +159,9 @@ TEST_F(ModuleCensusTest, ModuleListWindowShowsCountsDashAndIcons) {
 
 TEST_F(ModuleCensusTest, LoadedDllTabListsEachFileOnceWithItsIcon) {
   testing_support::PageHost host;
-  platform::Services real{platform::RealProcessApi(), host.fake.processes.shell, host.fake.shell,  host.fake.system,
-                          host.fake.registry,         host.fake.folders,         host.fake.windows};
+  platform::Services real{platform::RealProcessApi(), host.fake.processes.shell, host.fake.shell, host.fake.system,
+                          host.fake.serviceControl,   host.fake.topWindows,      host.fake.load,  host.fake.registry,
+                          host.fake.folders,          host.fake.windows};
   ui::BusyMark busy;
   ui::PageContext context{real, host.Panel(), host.Status(), host, busy, host.Actions(), host.Frame()};
   sysconfig::DllsPage page(context);

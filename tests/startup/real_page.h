@@ -18,9 +18,10 @@ namespace startup_test {
 struct RealPage {
   testing_support::PageHost host;
   ui::BusyMark busy;
-  platform::Services services{platform::RealProcessApi(), platform::RealShellApi(),    host.fake.shell,
-                              host.fake.system,           platform::RealRegistryApi(), platform::RealFolderApi(),
-                              host.fake.windows};
+  platform::Services services{
+      platform::RealProcessApi(), platform::RealShellApi(), host.fake.shell, host.fake.system,
+      host.fake.serviceControl,   host.fake.topWindows,     host.fake.load,  platform::RealRegistryApi(),
+      platform::RealFolderApi(),  host.fake.windows};
   ui::PageContext context{services, host.Panel(), host.Status(), host, busy, host.Actions(), host.Frame()};
   sysconfig::StartupPage page{context, services.registry, services.folders, services.windows};
 
