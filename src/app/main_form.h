@@ -17,6 +17,7 @@
 #include "platform/unique_handle.h"
 #include "ui/action.h"
 #include "ui/bottom_panel.h"
+#include "ui/menu_images.h"
 #include "ui/page.h"
 #include "ui/status_bar.h"
 #include "ui/window.h"
@@ -134,6 +135,7 @@ class TMainForm : public ui::Window<TMainForm>, public ui::TimerService {
   platform::Services& services_;
   FrameOptions options_;
   ui::ActionList actions_;
+  ui::MenuCheckImages trayBeepImages_;  // the tray's sound item: images 6 (on) and 4 (off)
   platform::UniqueMenu trayMenu_;
   HMENU mainMenu_ = nullptr;  // owned by the window once set
   HWND toolbar_ = nullptr;

@@ -5,10 +5,12 @@
 #include "app/about_form.h"
 #include "app/command_ids.h"
 #include "app/main_form.h"
+#include "launch/shell_handoffs.h"
 #include "platform/services.h"
 #include "report/global_module.h"
 #include "report/list_commands.h"
 #include "report/list_text.h"
+#include "ui/action_update.h"
 #include "ui/app.h"
 #include "ui/controls.h"
 #include "ui/menu.h"
@@ -35,9 +37,9 @@ constexpr ToolButton kToolButtons[] = {
     {kCopy1, images::kCopy, BTNS_BUTTON, false},
     {kSaveToFile1, images::kSave, BTNS_BUTTON, false},
     {0, 0, BTNS_SEP, false},
-    {kDumpHeap1, images::kHeapList, BTNS_BUTTON, false},
-    {kDumpMemory1, images::kMemoryList, BTNS_BUTTON, false},
-    {kDumpModules1, images::kModule, BTNS_BUTTON, false},
+    {kDumpHeap1, images::kHeapList, BTNS_BUTTON, true},
+    {kDumpMemory1, images::kMemoryList, BTNS_BUTTON, true},
+    {kDumpModules1, images::kModule, BTNS_BUTTON, true},
     {kDumpPE1, images::kDumpPe, BTNS_BUTTON, true},
     {0, 0, BTNS_SEP, false},
     {kChangePriority1, images::kPriority, BTNS_BUTTON, false},
@@ -45,7 +47,7 @@ constexpr ToolButton kToolButtons[] = {
     {kPropertyButton, images::kProperties, BTNS_BUTTON, false},
     {kBeepOnChange1, images::kSoundOff, BTNS_CHECK, false},
     {0, 0, BTNS_SEP, false},
-    {kHotTrack1, images::kHotTrack, BTNS_CHECK, false},
+    {kHotTrack1, images::kHotTrack, BTNS_CHECK, true},
     {kInfoTip1, images::kInfoTip, BTNS_CHECK, false},
     {kCheckImageBase1, images::kCheckImageBase, BTNS_CHECK, true},
 };
@@ -93,6 +95,9 @@ void TMainForm::CreateActions() {
   actions_.Add(kCheckImageBase1, L"CheckImageBase1", L"检查映像基址", L"检查映像基址");
   actions_.Add(kDumpPE1, L"DumpPE1", L"转储PE文件", L"转储PE文件", ctrl('D'));
   actions_.Add(kSendMail1, L"SendMail1", L"支持", L"");
+  actions_
+      .Add(kFeedBack1, L"FeedBack1", L"反馈", L"如果您有任何问题，建议，意见或者你发现我的程序中的错误，你可以发送消息")
+      .onExecute = [this] { launch::FeedBack1Click(services_.shell); };
 }
 
 void TMainForm::CreateMenus() {
@@ -136,6 +141,7 @@ void TMainForm::CreateMenus() {
       ui::MenuEntry(L"Exit3", kTrayExit, L"退出"),
   };
   trayMenu_.reset(ui::BuildMenu(tray, actions_, true));
+  trayBeepImages_.Attach(trayMenu_.get(), kBeepOnChange1, report::GlobalModule().ToolbarImagesList(), 6, 4);
 }
 
 void TMainForm::CreateToolbar() {
@@ -183,6 +189,7 @@ void TMainForm::ShowViewsMenu(bool visible) {
 }
 
 void TMainForm::UpdateActionsNow() {
+  ui::UpdatePass pass;  // every rule reads the one focus asked now
   if (ui::Page* page = ActivePage()) page->UpdateActions();
   actions_.UpdateAll();
   if (mainMenu_) {

@@ -32,9 +32,6 @@ bool TMainForm::RunCommand(int id) {
     case kLogoff1:
       launch::Logoff1Click(shell, hwnd());
       return true;
-    case kFeedBack1:
-      launch::FeedBack1Click(shell);
-      return true;
   }
   return false;
 }

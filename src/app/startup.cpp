@@ -28,6 +28,7 @@
 #include "platform/windows_api.h"
 #include "process/properties_form.h"
 #include "report/global_module.h"
+#include "ui/action_update.h"
 #include "ui/app.h"
 #include "ui/guard.h"
 
@@ -45,20 +46,21 @@ struct Windows {
 };
 
 // One message loop: the main window's shortcuts, the modeless windows' keyboard handling, and
-// the actions' update handlers whenever the queue runs dry.
+// the actions' update handlers when the queue runs dry after anything but bare timer messages.
 int MessageLoop(TMainForm& main) {
   MSG msg;
-  bool pendingUpdate = true;
+  ui::IdleUpdateGate update;
   for (;;) {
     if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (pendingUpdate && main.hwnd()) ui::Guarded([&] { main.UpdateActionsNow(); });
-      if (pendingUpdate) ui::Guarded([] { inspect::UpdateViewActions(); });
-      pendingUpdate = false;
+      if (update.TakeDue()) {
+        if (main.hwnd()) ui::Guarded([&] { main.UpdateActionsNow(); });
+        ui::Guarded([] { inspect::UpdateViewActions(); });
+      }
       ::WaitMessage();
       continue;
     }
     if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
-    pendingUpdate = true;
+    update.Took(msg);
     if (main.hwnd() && ui::Guarded([&] { return main.HandleShortcut(msg); }, false)) continue;
     if (ui::Guarded([&] { return inspect::HandleViewShortcut(msg); }, false)) continue;
     if (ui::DispatchToModeless(msg)) continue;

@@ -13,16 +13,23 @@
 #include "report/global_module.h"
 #include "report/list_commands.h"
 #include "ui/action.h"
+#include "ui/action_update.h"
 #include "ui/app.h"
 #include "ui/bottom_panel.h"
 #include "ui/command_ids.h"
 #include "ui/controls.h"
 #include "ui/list_view.h"
 #include "ui/menu.h"
+#include "ui/window.h"
 
 namespace process {
 
 using namespace ui::ids;
+
+namespace {
+// Posted to the sheet as the page is built: the first fill of the list.
+constexpr UINT kFirstFillMessage = ui::kDeferredWorkMessage;
+}  // namespace
 
 ProcessPage::ProcessPage(ui::PageContext& context) : Page(context, L"TabSheet1") {}
 
@@ -45,8 +52,16 @@ void ProcessPage::CreateControls() {
   CreatePopupMenu();
   BindActions();
   OnOptionsChanged();
-  // The first fill.
+  // The first fill comes once the window is on screen: the window shows at once and the rows
+  // follow under the hourglass.
+  ::PostMessageW(Sheet(), kFirstFillMessage, 0, 0);
+}
+
+LRESULT ProcessPage::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg != kFirstFillMessage) return Page::OnMessage(msg, wp, lp);
+  ui::WaitCursor wait;
   RefreshProcessList(false);
+  return 0;
 }
 
 void ProcessPage::CreatePopupMenu() {
@@ -164,11 +179,11 @@ void ProcessPage::OnOptionsChanged() {
 // ---- Actions on the focused row ----
 
 void ProcessPage::Terminate1Update(ui::Action& action) {
-  action.SetEnabled(list_ && ::GetFocus() == list_ && ListView_GetNextItem(list_, -1, LVNI_FOCUSED) >= 0);
+  action.SetEnabled(list_ && ui::CurrentFocus() == list_ && ListView_GetNextItem(list_, -1, LVNI_FOCUSED) >= 0);
 }
 
 void ProcessPage::FileProperties1Update(ui::Action& action) {
-  HWND focus = ::GetFocus();
+  HWND focus = ui::CurrentFocus();
   action.SetEnabled(focus && (focus == list_ || focus == Context().panel.ModulesListView()));
 }
 

@@ -57,6 +57,7 @@ class ProcessPage final : public ui::Page, private ProcessListHost {
   void OnShow() override;
   LRESULT OnNotify(NMHDR* header) override;
   void OnContextMenu(HWND from, POINT at) override;
+  LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
   // ProcessListHost: what the refresh pass asks of the window.

@@ -1,8 +1,10 @@
 #include "ui/page.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include "ui/action.h"
+#include "ui/action_update.h"
 #include "ui/controls.h"
 #include "ui/window.h"
 
@@ -87,8 +89,13 @@ LRESULT Page::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SIZE:
       OnSize(LOWORD(lp), HIWORD(lp));
       return 0;
-    case WM_NOTIFY:
+    case WM_NOTIFY: {
+      // Rows added, removed or selected change what the actions read, even in a timer's pass.
+      const UINT code = reinterpret_cast<NMHDR*>(lp)->code;
+      if (code == LVN_INSERTITEM || code == LVN_DELETEITEM || code == LVN_DELETEALLITEMS || code == LVN_ITEMCHANGED)
+        RequestActionUpdate();
       return OnNotify(reinterpret_cast<NMHDR*>(lp));
+    }
     case WM_CONTEXTMENU:
       OnContextMenu(reinterpret_cast<HWND>(wp), POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
       return 0;

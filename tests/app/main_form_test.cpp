@@ -16,9 +16,12 @@
 #include "fakes/fake_services.h"
 #include "process/process_page.h"
 #include "support/menu_texts.h"
+#include "ui/action_update.h"
 #include "ui/app.h"
 #include "ui/controls.h"
 #include "ui/guard.h"
+#include "ui/menu_images.h"
+#include "report/global_module.h"
 
 namespace {
 
@@ -145,7 +148,75 @@ TEST_F(MainFormTest, StartsWithCaptionTabsListAndTimers) {
   EXPECT_FALSE(form->Actions().Find(app::kHotTrack1)->Checked());
   EXPECT_FALSE(form->Actions().Find(app::kInfoTip1)->Visible());
   EXPECT_TRUE(::SendMessageW(form->Toolbar(), TB_ISBUTTONHIDDEN, app::kInfoTip1, 0));
-  EXPECT_FALSE(::SendMessageW(form->Toolbar(), TB_ISBUTTONHIDDEN, app::kHotTrack1, 0));
+  // The heap, memory, module and PE buttons and the hot-tracking button are out of sight too;
+  // their commands stay on their shortcuts.
+  for (int id : {app::kDumpHeap1, app::kDumpMemory1, app::kDumpModules1, app::kDumpPE1, app::kHotTrack1})
+    EXPECT_TRUE(::SendMessageW(form->Toolbar(), TB_ISBUTTONHIDDEN, id, 0)) << id;
+  for (int id : {app::kRefresh1, app::kCopy1, app::kTerminate1, app::kBeepOnChange1})
+    EXPECT_FALSE(::SendMessageW(form->Toolbar(), TB_ISBUTTONHIDDEN, id, 0)) << id;
+}
+
+TEST_F(MainFormTest, AnUpdatePassAsksTheFocusOnceAndEnablesByIt) {
+  ::SetFocus(List());
+  ListView_SetItemState(List(), 0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+  const int before = ui::FocusQueryCount();
+  form->UpdateActionsNow();
+  EXPECT_EQ(ui::FocusQueryCount() - before, 1);
+  EXPECT_TRUE(form->Actions().Find(app::kCopy1)->Enabled());
+  EXPECT_TRUE(form->Actions().Find(app::kTerminate1)->Enabled());
+  ::SetFocus(form->Tabs());
+  form->UpdateActionsNow();
+  EXPECT_FALSE(form->Actions().Find(app::kCopy1)->Enabled());
+  EXPECT_FALSE(form->Actions().Find(app::kTerminate1)->Enabled());
+}
+
+TEST_F(MainFormTest, TheWindowShowsBeforeTheFirstFillAndTheRowsFollow) {
+  form.reset();
+  Pump();
+  form = std::make_unique<TMainForm>(fake.services, app::FrameOptions{false});
+  form->Create(SW_SHOWNORMAL);
+  EXPECT_TRUE(::IsWindowVisible(form->hwnd()));
+  EXPECT_EQ(Rows(), 0) << "the list is filled once the window is on screen";
+  Pump();
+  EXPECT_EQ(Rows(), 3);
+}
+
+// The pixels of a bitmap, top-down 32-bit.
+std::vector<uint32_t> Pixels(HBITMAP bitmap) {
+  BITMAP info{};
+  if (!::GetObjectW(bitmap, sizeof info, &info)) return {};
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), info.bmWidth, -info.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<uint32_t> pixels(static_cast<size_t>(info.bmWidth) * info.bmHeight);
+  HDC dc = ::GetDC(nullptr);
+  ::GetDIBits(dc, bitmap, 0, info.bmHeight, pixels.data(), &bi, DIB_RGB_COLORS);
+  ::ReleaseDC(nullptr, dc);
+  return pixels;
+}
+
+TEST_F(MainFormTest, TheTraySoundItemShowsItsImagesNotACheckMark) {
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_CHECKMARKS;
+  ASSERT_TRUE(::GetMenuItemInfoW(form->TrayMenu(), app::kBeepOnChange1, FALSE, &item));
+  ASSERT_NE(item.hbmpChecked, nullptr);
+  ASSERT_NE(item.hbmpUnchecked, nullptr);
+  HIMAGELIST images = report::GlobalModule().ToolbarImagesList();
+  const auto on = ui::MenuImageBitmap(images, 6), off = ui::MenuImageBitmap(images, 4);
+  EXPECT_EQ(Pixels(item.hbmpChecked), Pixels(on.get()));
+  EXPECT_EQ(Pixels(item.hbmpUnchecked), Pixels(off.get()));
+  EXPECT_NE(Pixels(on.get()), Pixels(off.get()));
+}
+
+TEST_F(MainFormTest, NoListLetsItsColumnsBeDraggedOutOfOrder) {
+  // Copy, save and the report write the columns in their own order, so none may be reordered.
+  for (int i = 0; i < 7; ++i) {
+    HWND control = form->PageAt(static_cast<Tab>(i))->DefaultFocus();
+    wchar_t cls[64] = L"";
+    ::GetClassNameW(control, cls, 64);
+    if (lstrcmpiW(cls, WC_LISTVIEWW) != 0) continue;
+    EXPECT_EQ(ListView_GetExtendedListViewStyle(control) & LVS_EX_HEADERDRAGDROP, 0u) << i;
+  }
 }
 
 // The meters' timers write the status bar: the process count, the gauges and free memory.

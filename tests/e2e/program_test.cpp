@@ -160,7 +160,8 @@ TEST_F(ProgramTest, AStartedProcessIsListedAtTheBottomAndRemovedWhenItEnds) {
   HWND main = StartShown(first);
   ASSERT_NE(main, nullptr);
   RemoteList list(ProcessListView(main), first.pid);
-  ASSERT_GT(list.Count(), 0);
+  // The window shows first; the rows follow at once.
+  ASSERT_TRUE(Eventually([&] { return list.Count() > 0; }, 5000));
 
   auto child = std::make_unique<testing_support::SleeperChild>();
   ASSERT_TRUE(child->ready());
@@ -222,8 +223,8 @@ TEST_F(ProgramTest, StartsListsProcessesKeepsOneInstanceAndEndsFromTheTrayMenu) 
   EXPECT_EQ(std::wstring(caption).rfind(L"Vantorel  -  [", 0), 0u) << caption;
   HWND list = ProcessListView(main);
   ASSERT_NE(list, nullptr);
-  // Its own process and Wine's services at least.
-  EXPECT_GE(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 3);
+  // Its own process and Wine's services at least, filled right after the window shows.
+  EXPECT_TRUE(Eventually([&] { return ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) >= 3; }, 5000));
 
   // A second copy from the same path hands over and ends at once.
   Started second = Start();

@@ -102,7 +102,7 @@ TEST_F(ProcessPageTest, PopupMenuListsItsItemsInOrder) {
   EXPECT_EQ(MenuTexts(page->ProcessPopup()),
             (std::vector<std::wstring>{L"结束进程\tCtrl+T", L"重启进程", L"暂停", L"删除", L"-", L"文件属性\tAlt+Enter",
                                        L"打开文件夹", L"-", L"上传到VirusTotal扫描病毒", L"查找文件", L"-", L"刷新\tF5",
-                                       L"更改进程优先级\tCtrl+P", L"-", L"保存报告", L"复制\tCtrl+C", L"-", L"-"}));
+                                       L"更改进程优先级\tCtrl+P", L"-", L"保存报告", L"复制\tCtrl+C"}));
 }
 
 TEST_F(ProcessPageTest, RowActionsFollowTheFocusedRowOfTheFocusedList) {
