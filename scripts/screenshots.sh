@@ -12,6 +12,10 @@ mkdir -p "$out"
 # Every program of this prefix runs in one virtual desktop, so the driver finds the window.
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shots /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shots /d 1280x1024 /f >/dev/null 2>&1
+# Autostart entries for the startup tab to show.
+wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v 记事本 /d 'C:\windows\notepad.exe' /f >/dev/null 2>&1
+wine reg add 'HKLM\Software\Microsoft\Windows\CurrentVersion\Run' /v Explorer /d '"C:\windows\explorer.exe" /n' /f \
+  >/dev/null 2>&1
 timeout 120 wine "$top/build/bin/vantorel.exe" >"$out/run.log" 2>&1 &
 sleep 4
 for tab in 0 1 2 3 4 5 6; do
@@ -28,6 +32,8 @@ shot() {
 shot about 1003 关于
 shot run 1100 运行
 shot close -1 你要做什么？
+# The module list window (DumpModules1, command 1011), which also brings up the Views menu.
+shot modules 1011 模块列表
 # The process windows: the panel, the priority dialog and both tabs of the properties window
 # on their own, then the program with a selected row and its popup menu.
 timeout 90 wine "$top/build/bin/actions_shot.exe" "Z:${out//\//\\}" >>"$out/run.log" 2>&1 || echo "process windows: no pictures"

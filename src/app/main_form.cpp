@@ -14,6 +14,7 @@
 #include "process/process_page.h"
 #include "report/global_module.h"
 #include "report/list_commands.h"
+#include "sysconfig/startup_page.h"
 #include "ui/app.h"
 #include "ui/controls.h"
 
@@ -32,7 +33,11 @@ HICON AppIcon(bool small) {
 
 }  // namespace
 
-TMainForm::TMainForm(platform::Services& services, FrameOptions options) : services_(services), options_(options) {}
+TMainForm::TMainForm(platform::Services& services, FrameOptions options)
+    : services_(services),
+      options_(options),
+      views_(kViewsFirst),
+      modules_(&views_, services.processes, services.shell) {}
 
 TMainForm::~TMainForm() {
   if (ui::MainWindow() == hwnd() && hwnd()) ui::SetMainWindow(nullptr);
@@ -90,7 +95,8 @@ void TMainForm::FormCreate() {
   OptionsChanged();
   OnTabChanged();
   // 10. The first fill of the process list: the process page does it as it is built.
-  // 11. The startup list is filled by its tab.
+  // 11. The startup list: filled once now; its tab fills it afresh whenever it is shown.
+  if (auto* startup = dynamic_cast<sysconfig::StartupPage*>(PageAt(Tab::Startup))) startup->ReloadStartupList();
   UpdateActionsNow();
 }
 
@@ -248,6 +254,9 @@ void TMainForm::FormDestroy() {
   for (UINT_PTR id : {kTimer1, kTimer2, kTimer3, kTimer4}) ::KillTimer(hwnd(), id);
   if (meters_) meters_->StopCpuSampling();
   trayIcon_.Hide();
+  // The menu bar goes with the window; the Views popup is ours and must not go with it.
+  ShowViewsMenu(false);
+  views_.onVisibleChanged = nullptr;
   // Message boxes and reports shown from here on must not name a destroyed window as owner
   // (the system refuses such a box).
   // The pages' sheets go before the frame's own children they lean on (panel, status bar).

@@ -12,6 +12,8 @@
 
 #include "app/load_meters.h"
 #include "app/tray_icon.h"
+#include "inspect/modules_dump_form.h"
+#include "inspect/views_menu.h"
 #include "platform/unique_handle.h"
 #include "ui/action.h"
 #include "ui/bottom_panel.h"
@@ -71,6 +73,7 @@ class TMainForm : public ui::Window<TMainForm>, public ui::TimerService {
   HWND Tabs() const { return tabs_; }
   HWND StatusBar() const { return statusBar_.hwnd(); }
   const ui::BottomPanel& Panel() const { return bottomPanel_; }
+  inspect::ModulesWindowHolder& Modules() { return modules_; }
 
   // Tabs: one page each, in display order.
   Tab ActiveTab() const { return activeTab_; }
@@ -122,6 +125,8 @@ class TMainForm : public ui::Window<TMainForm>, public ui::TimerService {
   void HotTrackOrInfoTipExecute(int id);
   void OptionsChanged();
   void SyncAliasItems(HMENU menu);
+  // The Views menu's item on the menu bar: there only while an inspection window is open.
+  void ShowViewsMenu(bool visible);
   // The active page's list that has the focus (copy, save), or null.
   report::ReportList* FocusedList() const;
   // Commands of the frame handed to other parts of the program (shell, run dialog); true when taken.
@@ -156,6 +161,12 @@ class TMainForm : public ui::Window<TMainForm>, public ui::TimerService {
   // The context outlives the pages, which unbind their actions when they go.
   std::unique_ptr<ui::PageContext> context_;
   std::vector<std::unique_ptr<ui::Page>> pages_;
+  // The inspection windows: the Views menu lists them; the popup is owned here, the menu bar
+  // only borrows it while it is shown.
+  platform::UniqueMenu viewsPopup_;
+  bool viewsShown_ = false;
+  inspect::ViewsMenu views_;
+  inspect::ModulesWindowHolder modules_;
 };
 
 }  // namespace app

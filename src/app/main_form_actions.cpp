@@ -83,7 +83,9 @@ void TMainForm::CreateActions() {
   };
   actions_.Add(kDumpHeap1, L"DumpHeap1", L"堆列表", L"堆列表", ctrl('H'));
   actions_.Add(kDumpMemory1, L"DumpMemory1", L"内存列表", L"虚拟内存列表", ctrl('M'));
-  actions_.Add(kDumpModules1, L"DumpModules1", L"模块列表", L"列出所有映射模块", ctrl('L'));
+  actions_.Add(kDumpModules1, L"DumpModules1", L"模块列表", L"列出所有映射模块", ctrl('L')).onExecute = [this] {
+    modules_.DumpModules1Execute();
+  };
   actions_.Add(kInfoTip1, L"InfoTip1", L"信息提示", L"列表查看信息提示").onExecute = [this] {
     HotTrackOrInfoTipExecute(kInfoTip1);
   };
@@ -119,11 +121,14 @@ void TMainForm::CreateMenus() {
            kSep, ui::MenuEntry(L"FilePropItem", kFilePropItem, L"文件属性\tAlt+Enter"),
            ui::MenuEntry(L"TerminateItem", kTerminate1), ui::HiddenEntry(L"CheckImageBase2", kCheckImageBase1),
            ui::HiddenEntry(L"HotTrack2", kHotTrack1), ui::HiddenEntry(L"InfoTip2", kInfoTip1)}),
-      ui::SubMenu(L"查看", {}, false),
+      // "查看" (Views1) comes and goes with the inspection windows: ShowViewsMenu.
       ui::SubMenu(L"帮助", {ui::MenuEntry(L"About2", kAbout1), ui::MenuEntry(L"FeedBack1", kFeedBack1, L"反馈")}),
   };
   mainMenu_ = ui::BuildMenu(mainMenu, actions_, false);
   ::SetMenu(hwnd(), mainMenu_);
+  viewsPopup_.reset(::CreatePopupMenu());
+  views_.Bind(viewsPopup_.get());
+  views_.onVisibleChanged = [this](bool visible) { ShowViewsMenu(visible); };
 
   const std::vector<MenuItem> tray = {
       ui::MenuEntry(L"ShowWindow1", kTrayShow, L"显示窗口"),
@@ -168,6 +173,21 @@ void TMainForm::SyncAliasItems(HMENU menu) {
   ::SendMessageW(toolbar_, TB_ENABLEBUTTON, kPropertyButton, MAKELONG(enabled, 0));
 }
 
+void TMainForm::ShowViewsMenu(bool visible) {
+  if (!mainMenu_ || visible == viewsShown_) return;
+  // Between "选项" and "帮助": the last item of the bar is the help menu.
+  const int help = ::GetMenuItemCount(mainMenu_) - 1;
+  if (visible) {
+    ::InsertMenuW(mainMenu_, help, MF_BYPOSITION | MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(viewsPopup_.get()),
+                  L"查看");
+  } else {
+    // Removing leaves the popup alive: it stays ours for the next time.
+    ::RemoveMenu(mainMenu_, help - 1, MF_BYPOSITION);
+  }
+  viewsShown_ = visible;
+  ::DrawMenuBar(hwnd());
+}
+
 void TMainForm::UpdateActionsNow() {
   ui::UpdatePass pass;  // every rule reads the one focus asked now
   if (ui::Page* page = ActivePage()) page->UpdateActions();
@@ -196,6 +216,7 @@ void TMainForm::HotTrackOrInfoTipExecute(int id) {
 bool TMainForm::HandleShortcut(const MSG& msg) {
   if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
   if (msg.hwnd != hwnd() && !::IsChild(hwnd(), msg.hwnd)) return false;
+  if (views_.HandleShortcut(msg)) return true;
   BYTE modifiers = 0;
   if (::GetKeyState(VK_CONTROL) < 0) modifiers |= FCONTROL;
   if (::GetKeyState(VK_MENU) < 0) modifiers |= FALT;
@@ -206,6 +227,7 @@ bool TMainForm::HandleShortcut(const MSG& msg) {
 }
 
 void TMainForm::ExecuteCommand(int id) {
+  if (views_.HandleCommand(id)) return;
   if (ui::Action* action = actions_.Find(id)) {
     action->Execute();
     UpdateActionsNow();

@@ -29,11 +29,16 @@ std::unique_ptr<ui::Page> Make(ui::PageContext& context) {
   return std::make_unique<P>(context);
 }
 
+std::unique_ptr<ui::Page> MakeStartupPage(ui::PageContext& context) {
+  platform::Services& services = context.services;
+  return std::make_unique<sysconfig::StartupPage>(context, services.registry, services.folders, services.windows);
+}
+
 namespace images = report::images;
 const TabSpec kTabs[kTabCount] = {
     {L"进程", images::kTabProcesses, Make<process::ProcessPage>},
     {L"应用", images::kTabApplications, Make<sysconfig::AppWindowsPage>},
-    {L"启动管理", images::kTabStartup, Make<sysconfig::StartupPage>},
+    {L"启动管理", images::kTabStartup, MakeStartupPage},
     {L"启动服务", images::kTabServices, Make<sysconfig::ServicesPage>},
     {L"驱动列表", images::kTabDrivers, Make<sysconfig::DriversPage>},
     {L"加载的DLL", images::kTabDlls, Make<sysconfig::DllsPage>},

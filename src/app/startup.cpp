@@ -12,9 +12,13 @@
 #include "app/os_gate.h"
 #include "app/single_instance.h"
 #include "errors/exception_dialog.h"
+#include "inspect/pe_viewer.h"
+#include "inspect/view_form.h"
 #include "launch/run_dialog.h"
 #include "platform/file_api.h"
+#include "platform/folder_api.h"
 #include "platform/process_api.h"
+#include "platform/registry_api.h"
 #include "platform/service_api.h"
 #include "platform/services.h"
 #include "platform/shell_api.h"
@@ -23,6 +27,7 @@
 #include "platform/load_api.h"
 #include "platform/top_windows_api.h"
 #include "process/process_page.h"
+#include "platform/windows_api.h"
 #include "process/properties_form.h"
 #include "report/global_module.h"
 #include "ui/action_update.h"
@@ -49,13 +54,17 @@ int MessageLoop(TMainForm& main) {
   ui::IdleUpdateGate update;
   for (;;) {
     if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (update.TakeDue() && main.hwnd()) ui::Guarded([&] { main.UpdateActionsNow(); });
+      if (update.TakeDue()) {
+        if (main.hwnd()) ui::Guarded([&] { main.UpdateActionsNow(); });
+        ui::Guarded([] { inspect::UpdateViewActions(); });
+      }
       ::WaitMessage();
       continue;
     }
     if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
     update.Took(msg);
     if (main.hwnd() && ui::Guarded([&] { return main.HandleShortcut(msg); }, false)) continue;
+    if (ui::Guarded([&] { return inspect::HandleViewShortcut(msg); }, false)) continue;
     if (ui::DispatchToModeless(msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
@@ -78,6 +87,7 @@ int RunApplication(int showCommand) {
   bool started = false;
   ui::Guarded([&] {
     report::CreateGlobalModule();
+    report::GlobalModule().ZoVarazaAvailable = inspect::IsZoVarazaRegistered();
     // The one set of services of the run: every window and page gets these references.
     platform::ShellApi& shellInfo = platform::RealShellApi();
     platform::Win32ShellExec shell(shellInfo);
@@ -88,7 +98,10 @@ int RunApplication(int showCommand) {
                                 platform::RealServiceApi(),
                                 platform::RealTopWindowsApi(),
                                 platform::RealLoadApi(),
-                                platform::RealFileApi()};
+                                platform::RealFileApi(),
+                                platform::RealRegistryApi(),
+                                platform::RealFolderApi(),
+                                platform::RealWindowsApi()};
     Windows windows(services);
     windows.runForm = std::make_unique<launch::TRunFrm>(services.shell);
     windows.main.SetRunForm(windows.runForm.get());

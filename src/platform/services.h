@@ -5,13 +5,16 @@
 namespace platform {
 
 class FileApi;
+class FolderApi;
 class LoadApi;
 class ProcessApi;
+class RegistryApi;
 class ServiceApi;
 class ShellApi;
 class ShellExecApi;
 class SystemApi;
 class TopWindowsApi;
+class WindowsApi;
 
 struct Services {
   ProcessApi& processes;
@@ -22,6 +25,9 @@ struct Services {
   TopWindowsApi& topWindows;  // the application windows list
   LoadApi& load;              // the load meters
   FileApi& files;             // deleting a process's file
+  RegistryApi& registry;      // the startup tab's areas
+  FolderApi& folders;
+  WindowsApi& windows;
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "inspect/modules_dump_form.h"
+#include "inspect/pe_viewer.h"
 #include "launch/shell_handoffs.h"
 #include "platform/services.h"
 #include "process/process_facts.h"
@@ -127,6 +129,12 @@ void ProcessPage::BindActions() {
   BindAction(
       kFileProperties1, [this](ui::Action& a) { FileProperties1Update(a); }, [this] { FileProperties1Click(); });
   BindAction(kRefresh1, {}, [this] { RefreshProcessList(true); });
+  BindAction(
+      kDumpPE1,
+      [this](ui::Action& a) {
+        a.SetEnabled(inspect::DumpPE1Enabled(report::GlobalModule().ZoVarazaAvailable, FocusedProcessPath()));
+      },
+      [this] { inspect::OpenInZoVaraza(FocusedProcessPath()); });
 }
 
 // ---- The refresh pass ----
@@ -206,6 +214,11 @@ void ProcessPage::FileProperties1Click() {
   if (props->Enabled())
     launch::ShowShellProperties(Context().services.shell, Context().owner,
                                 ProcessRowText(kProcessPathColumn, LVNI_SELECTED));
+}
+
+std::wstring ProcessPage::FocusedProcessPath() const {
+  if (!list_ || ::GetFocus() != list_) return {};
+  return ProcessRowText(kProcessPathColumn, LVNI_FOCUSED);
 }
 
 std::wstring ProcessPage::ProcessRowText(int column, UINT which) const {

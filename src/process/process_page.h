@@ -47,6 +47,8 @@ class ProcessPage final : public ui::Page, private ProcessListHost {
   // Update handlers of the frame's actions bound to the focused process row.
   void Terminate1Update(ui::Action& action);
   void FileProperties1Update(ui::Action& action);
+  // The "路径" cell of the focused row while the list has the focus; empty otherwise.
+  std::wstring FocusedProcessPath() const;
 
   ui::PanelMode Panel() const override { return ui::PanelMode::Shown; }
   report::ReportList* FocusedList() override;

@@ -55,6 +55,9 @@ enum CommandId : int {
 
   // Tool buttons with their own click handler (1400-1499)
   kPropertyButton = 1400,
+
+  // Items of the Views menu, one per open inspection window (1500-1563)
+  kViewsFirst = 1500,
 };
 
 // Control identifiers: the main window's children, then each tab's content control (a child of

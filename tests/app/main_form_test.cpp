@@ -483,7 +483,11 @@ TEST(MainFormStart, AnErrorWhileBuildingFailsTheCreation) {
   fakes::FakeTopWindowsApi topWindows;
   fakes::FakeLoadApi load;
   fakes::FakeFileApi files;
-  platform::Services services{processes, processes.shell, shell, system, serviceControl, topWindows, load, files};
+  fakes::FakeRegistryApi registry;
+  fakes::FakeFolderApi folders;
+  fakes::FakeWindowsApi windows;
+  platform::Services services{processes, processes.shell, shell,    system,  serviceControl, topWindows,
+                              load,      files,           registry, folders, windows};
   std::vector<std::wstring> reported;
   ui::SetErrorReporter([&](std::exception_ptr e) { reported.push_back(ui::ErrorMessage(e)); });
 

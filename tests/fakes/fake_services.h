@@ -2,11 +2,14 @@
 // built in tests.
 #pragma once
 #include "fakes/fake_file_api.h"
+#include "fakes/fake_folder_api.h"
 #include "fakes/fake_process_api.h"
 #include "fakes/fake_load_api.h"
+#include "fakes/fake_registry_api.h"
 #include "fakes/fake_service_api.h"
 #include "fakes/fake_shell_exec.h"
 #include "fakes/fake_top_windows_api.h"
+#include "fakes/fake_windows_api.h"
 #include "platform/services.h"
 
 namespace fakes {
@@ -19,7 +22,11 @@ struct FakeServices {
   FakeTopWindowsApi topWindows;
   FakeLoadApi load;
   FakeFileApi files;
-  platform::Services services{processes, processes.shell, shell, system, serviceControl, topWindows, load, files};
+  FakeRegistryApi registry;
+  FakeFolderApi folders;
+  FakeWindowsApi windows;
+  platform::Services services{processes, processes.shell, shell,    system,  serviceControl, topWindows,
+                              load,      files,           registry, folders, windows};
 };
 
 }  // namespace fakes

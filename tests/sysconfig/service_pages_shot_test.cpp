@@ -78,8 +78,17 @@ TEST(ServicePagesShotTest, PicturesOfBothTabs) {
   testing_support::PageHost host;
   // The real shell too, so the rows and the panel show the icons the system gives.
   platform::Win32ShellExec shellExec(platform::RealShellApi());
-  platform::Services real{platform::RealProcessApi(), platform::RealShellApi(), shellExec, platform::RealSystemApi(),
-                          api, platform::RealTopWindowsApi(), platform::RealLoadApi(), platform::RealFileApi()};
+  platform::Services real{platform::RealProcessApi(),
+                          platform::RealShellApi(),
+                          shellExec,
+                          platform::RealSystemApi(),
+                          api,
+                          platform::RealTopWindowsApi(),
+                          platform::RealLoadApi(),
+                          platform::RealFileApi(),
+                          host.fake.registry,
+                          host.fake.folders,
+                          host.fake.windows};
   ui::BusyMark busy;
   ui::PageContext context{real, host.Panel(), host.Status(), host, busy, host.Actions(), host.Frame()};
   ::SetWindowTextW(host.Frame(), kShotTitle);
