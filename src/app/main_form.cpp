@@ -163,10 +163,15 @@ bool TMainForm::OnSplitterMouse(UINT msg, LPARAM lp) {
 void TMainForm::SetTimerEnabled(UINT_PTR id, bool enabled) {
   const int number = static_cast<int>(id - kTimer1) + 1;
   timers_[number] = enabled;
-  if (enabled)
-    ::SetTimer(hwnd(), id, 1000, nullptr);
+  // Timer1 and Timer3 tick together: one system timer serves both, so the program wakes once a
+  // second for them instead of twice.
+  const bool shared = id == kTimer1 || id == kTimer3;
+  const UINT_PTR systemTimer = shared ? kTimer1 : id;
+  const bool wanted = shared ? (timers_[1] || timers_[3]) : enabled;
+  if (wanted)
+    ::SetTimer(hwnd(), systemTimer, 1000, nullptr);
   else
-    ::KillTimer(hwnd(), id);
+    ::KillTimer(hwnd(), systemTimer);
 }
 
 bool TMainForm::TimerEnabled(UINT_PTR id) const {
@@ -177,11 +182,9 @@ bool TMainForm::TimerEnabled(UINT_PTR id) const {
 void TMainForm::OnFrameTimer(UINT_PTR id) {
   // The meters' timers.
   switch (id) {
-    case kTimer1:
-      if (meters_) meters_->Timer1Timer(ProcessRowCount());
-      return;
-    case kTimer3:
-      if (meters_) meters_->Timer3Timer();
+    case kTimer1:  // the wake Timer1 and Timer3 share
+      if (meters_ && timers_[1]) meters_->Timer1Timer(ProcessRowCount());
+      if (meters_ && timers_[3]) meters_->Timer3Timer();
       return;
     case kTimer4:
       Timer4Timer();
@@ -338,9 +341,7 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case kRefreshTimer:
         case kTimer1:
         case kTimer2:
-        case kTimer3:
         case kTimer4:
-          // The load meters draw here when they exist.
           OnFrameTimer(wp);
           return 0;
       }

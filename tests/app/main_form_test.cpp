@@ -228,8 +228,8 @@ TEST_F(MainFormTest, MeterTimersFillTheStatusBar) {
   };
   EXPECT_EQ(text(1), L"CPU使用率：");
   EXPECT_EQ(text(2), L"内存使用：");
+  // One wake serves Timer1 and Timer3: the count and the meters come from the same tick.
   ::SendMessageW(form->hwnd(), WM_TIMER, app::kTimer1, 0);
-  ::SendMessageW(form->hwnd(), WM_TIMER, app::kTimer3, 0);
   EXPECT_EQ(text(0), L"进程：3");
   EXPECT_EQ(text(3), L"可用内存：1 MB");
   int gauges = 0;
