@@ -23,7 +23,7 @@ rss() { awk '/VmRSS/ {print $2}' "/proc/$(pid_of "$1")/status"; }
 
 timeout $((seconds + 200)) wine "$bin/vantorel.exe" >/dev/null 2>&1 &
 timeout $((seconds + 200)) wine taskmgr.exe >/dev/null 2>&1 &
-sleep 15  # both have filled their lists
+sleep "${SBS_WARMUP:-30}"  # both have filled their lists
 v0=$(cpu vantorel.exe); t0=$(cpu taskmgr.exe)
 sleep "$seconds"
 v1=$(cpu vantorel.exe); t1=$(cpu taskmgr.exe)
