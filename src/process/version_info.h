@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "logic/process_version_strings.h"
 #include "platform/version_resource.h"
 
 namespace platform {
@@ -41,8 +42,5 @@ TFileVersionInfo ReadFileVersionInfo(const std::wstring& path, platform::ShellAp
 
 // Name of the fixed info's file type (and subtype for drivers, fonts and virtual devices).
 std::wstring FileTypeText(const platform::FixedFileInfo& info);
-
-// "\StringFileInfo\080404b0\CompanyName" for translation 0x04B00804 and that key.
-std::wstring VersionStringPath(uint32_t translation, std::wstring_view key);
 
 }  // namespace process

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/shell_api.h"
-#include "process/version_info.h"
+#include "logic/process_version_strings.h"
 #include "report/list_text.h"
 #include "ui/app.h"
 
