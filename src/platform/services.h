@@ -4,6 +4,7 @@
 
 namespace platform {
 
+class MemoryApi;
 class ProcessApi;
 class ShellApi;
 class ShellExecApi;
@@ -14,6 +15,7 @@ struct Services {
   ShellApi& shellInfo;
   ShellExecApi& shell;
   SystemApi& system;
+  MemoryApi& memory;
 };
 
 }  // namespace platform

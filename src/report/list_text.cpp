@@ -154,7 +154,10 @@ void CopyListToClipboard(const ReportList& list, HWND owner) {
 }
 
 void WriteLinesToFile(const std::vector<std::wstring>& lines, const std::wstring& path) {
-  const std::string bytes = platform::ToAnsi(JoinLines(lines));
+  WriteBytesToFile(path, platform::ToAnsi(JoinLines(lines)));
+}
+
+void WriteBytesToFile(const std::wstring& path, std::string_view bytes) {
   platform::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                             FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) throw errors::FileError(errors::FileError::Kind::Create, path, ::GetLastError());

@@ -31,6 +31,8 @@ void CopyListToClipboard(const ReportList& list, HWND owner = nullptr);
 // Writes the lines, each ended by CR LF, in the ANSI code page, replacing the file. Raises
 // errors::FileError when the file cannot be created and errors::OsError when writing fails.
 void WriteLinesToFile(const std::vector<std::wstring>& lines, const std::wstring& path);
+// Writes the bytes to the file, replacing it; a file that cannot be created raises FileError.
+void WriteBytesToFile(const std::wstring& path, std::string_view bytes);
 
 // The suggested name without its last extension: everything from the last "." of the file-name
 // part on is removed ("C:\a.b\explorer.exe" -> "C:\a.b\explorer").

@@ -26,7 +26,7 @@ bool RunSystemDialog(FileSaveDialog& dialog, HWND owner) {
   ofn.nMaxFile = static_cast<DWORD>(file.size());
   ofn.lpstrTitle = dialog.Title.empty() ? nullptr : dialog.Title.c_str();
   ofn.lpstrDefExt = dialog.DefaultExt.empty() ? nullptr : dialog.DefaultExt.c_str();
-  ofn.Flags = OFN_ENABLESIZING | OFN_EXPLORER | OFN_HIDEREADONLY;
+  ofn.Flags = OFN_ENABLESIZING | OFN_EXPLORER | OFN_HIDEREADONLY | dialog.Options;
   if (!::GetSaveFileNameW(&ofn)) return false;
   dialog.FileName = file.data();
   dialog.FilterIndex = static_cast<int>(ofn.nFilterIndex);

@@ -13,6 +13,7 @@ struct FileSaveDialog {
   std::wstring DefaultExt;  // without the dot
   std::wstring FileName;    // suggested before Execute, chosen after it
   int FilterIndex = 1;      // 1-based
+  DWORD Options = 0;        // further OFN_ flags (OFN_OVERWRITEPROMPT, OFN_PATHMUSTEXIST, ...)
 
   // Runs the dialog modally; true with FileName set when the user chose a file.
   bool Execute(HWND owner);
