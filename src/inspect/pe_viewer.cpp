@@ -1,0 +1,132 @@
+#include "inspect/pe_viewer.h"
+
+#include <objbase.h>
+#include <oleauto.h>
+
+#include <vector>
+
+#include "errors/app_error.h"
+#include "platform/unique_handle.h"
+
+namespace inspect {
+namespace {
+
+struct DispatchTraits {
+  using Handle = IDispatch*;
+  static Handle Empty() { return nullptr; }
+  static bool IsValid(Handle h) { return h != nullptr; }
+  static void Close(Handle h) { h->Release(); }
+};
+using UniqueDispatch = platform::UniqueResource<DispatchTraits>;
+
+struct UnknownTraits {
+  using Handle = IUnknown*;
+  static Handle Empty() { return nullptr; }
+  static bool IsValid(Handle h) { return h != nullptr; }
+  static void Close(Handle h) { h->Release(); }
+};
+using UniqueUnknown = platform::UniqueResource<UnknownTraits>;
+
+struct BstrTraits {
+  using Handle = BSTR;
+  static Handle Empty() { return nullptr; }
+  static bool IsValid(Handle h) { return h != nullptr; }
+  static void Close(Handle h) { ::SysFreeString(h); }
+};
+using UniqueBstr = platform::UniqueResource<BstrTraits>;
+
+[[noreturn]] void RaiseOleError(HRESULT hr) {
+  throw errors::AppError(errors::SystemErrorText(static_cast<uint32_t>(hr)), "EOleSysError");
+}
+
+void Check(HRESULT hr) {
+  if (FAILED(hr)) RaiseOleError(hr);
+}
+
+// COM stays initialised while the viewer object is held; the object goes first at exit.
+struct HeldViewer {
+  platform::CoInit com;
+  UniqueDispatch viewer;
+};
+HeldViewer& Held() {
+  static HeldViewer held;
+  return held;
+}
+
+}  // namespace
+
+bool IsZoVarazaRegistered(const wchar_t* className) {
+  platform::UniqueRegKey key;
+  if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, className, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return false;
+  DWORD type = 0, bytes = 0;
+  if (::RegQueryValueExW(key.get(), nullptr, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS) return false;
+  if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
+  std::vector<wchar_t> value(bytes / sizeof(wchar_t) + 1, L'\0');
+  if (::RegQueryValueExW(key.get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &bytes) !=
+      ERROR_SUCCESS)
+    return false;
+  return value[0] != L'\0';
+}
+
+IDispatch* GetOleObject(const wchar_t* className) {
+  CLSID clsid{};
+  Check(::CLSIDFromProgID(className, &clsid));
+  UniqueUnknown running;
+  const HRESULT active = ::GetActiveObject(clsid, nullptr, running.put());
+  if (SUCCEEDED(active)) {
+    IDispatch* object = nullptr;
+    Check(running.get()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&object)));
+    return object;
+  }
+  if (active != MK_E_UNAVAILABLE) RaiseOleError(active);
+  IDispatch* object = nullptr;
+  Check(::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                           reinterpret_cast<void**>(&object)));
+  return object;
+}
+
+void InvokeByName(IDispatch& object, const wchar_t* method, const std::wstring* argument) {
+  LPOLESTR name = const_cast<LPOLESTR>(method);
+  DISPID id = 0;
+  Check(object.GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id));
+  VARIANTARG arg;
+  ::VariantInit(&arg);
+  UniqueBstr text;
+  DISPPARAMS params{};
+  if (argument) {
+    text.reset(::SysAllocStringLen(argument->data(), static_cast<UINT>(argument->size())));
+    if (!text) RaiseOleError(E_OUTOFMEMORY);
+    arg.vt = VT_BSTR;
+    arg.bstrVal = text.get();
+    params.rgvarg = &arg;
+    params.cArgs = 1;
+  }
+  VARIANT result;
+  ::VariantInit(&result);
+  EXCEPINFO info{};
+  UINT badArgument = 0;
+  const HRESULT hr =
+      object.Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result, &info, &badArgument);
+  ::VariantClear(&result);
+  if (info.bstrSource) ::SysFreeString(info.bstrSource);
+  if (info.bstrHelpFile) ::SysFreeString(info.bstrHelpFile);
+  if (FAILED(hr)) {
+    if (hr == DISP_E_EXCEPTION && info.bstrDescription) {
+      std::wstring message(info.bstrDescription);
+      ::SysFreeString(info.bstrDescription);
+      throw errors::AppError(message, "EOleException");
+    }
+    if (info.bstrDescription) ::SysFreeString(info.bstrDescription);
+    RaiseOleError(hr);
+  }
+  if (info.bstrDescription) ::SysFreeString(info.bstrDescription);
+}
+
+void OpenInZoVaraza(const std::wstring& path) {
+  HeldViewer& held = Held();
+  held.viewer.reset(GetOleObject(kZoVarazaClass));
+  InvokeByName(*held.viewer.get(), L"OpenFile", &path);
+  InvokeByName(*held.viewer.get(), L"BringToFront", nullptr);
+}
+
+}  // namespace inspect
