@@ -38,14 +38,6 @@ void AddColumn(HWND list, const wchar_t* caption, int width, int format = LVCFMT
   ::SendMessageW(list, LVM_INSERTCOLUMNW, ui::ListViewAdapter(list).ColumnCount(), reinterpret_cast<LPARAM>(&col));
 }
 
-// A popup-menu item bound to a command (caption and shortcut from its action).
-ui::MenuItem CommandItem(const wchar_t* name, int id) {
-  ui::MenuItem item;
-  item.name = name;
-  item.id = id;
-  return item;
-}
-
 }  // namespace
 
 THeapDumpForm::THeapDumpForm(platform::MemoryApi& memory, ViewRegistry* views)
@@ -54,9 +46,9 @@ THeapDumpForm::THeapDumpForm(platform::MemoryApi& memory, ViewRegistry* views)
 THeapDumpForm::~THeapDumpForm() = default;
 
 void THeapDumpForm::CreateControls() {
-  HeapListView = ui::CreateControl(WC_LISTVIEWW, L"",
-                                   WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0, 0, 0, 0,
-                                   hwnd(), kHeapsId, WS_EX_CLIENTEDGE);
+  HeapListView =
+      ui::CreateControl(WC_LISTVIEWW, L"", WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0,
+                        0, 0, 0, hwnd(), kHeapsId, WS_EX_CLIENTEDGE);
   ui::SetControlName(HeapListView, L"HeapListView");
   ListView_SetExtendedListViewStyle(HeapListView, LVS_EX_FULLROWSELECT);
   AddColumn(HeapListView, L"HID", 70);
@@ -74,8 +66,8 @@ void THeapDumpForm::CreateControls() {
   entries_->AddColumn(L"标志", 65);
   entries_->AddColumn(L"锁定计数", 70, report::Align::Right);
 
-  HeapEntryMemo = ui::CreateControl(L"EDIT", L"", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY,
-                                    0, 0, 0, 0, hwnd(), kMemoId, WS_EX_CLIENTEDGE);
+  HeapEntryMemo = ui::CreateControl(L"EDIT", L"", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 0,
+                                    0, 0, 0, hwnd(), kMemoId, WS_EX_CLIENTEDGE);
   ui::SetControlName(HeapEntryMemo, L"HeapEntryMemo");
   boldFont_ = MakeBoldFont(ui::UiFont());
 
@@ -86,12 +78,7 @@ void THeapDumpForm::CreateControls() {
 
 void THeapDumpForm::LayoutClient(const RECT& area) {
   bars_.Place(area);
-  auto place = [](HWND control, const RECT& r) {
-    if (control) ::MoveWindow(control, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-  };
-  place(HeapListView, bars_.Left());
-  if (entries_) place(entries_->hwnd(), bars_.Right());
-  place(HeapEntryMemo, bars_.Bottom());
+  bars_.Arrange(HeapListView, entries_ ? entries_->hwnd() : nullptr, HeapEntryMemo);
   StatusBarResize();
 }
 
@@ -106,22 +93,8 @@ void THeapDumpForm::StatusBarResize() {
 }
 
 LRESULT THeapDumpForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
-    case WM_LBUTTONDOWN:
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED:
-      if (bars_.OnMouse(hwnd(), msg, lp)) {
-        if (msg == WM_MOUSEMOVE) Relayout();
-        return 0;
-      }
-      break;
-    case WM_SETCURSOR:
-      if (reinterpret_cast<HWND>(wp) == hwnd() && bars_.OnSetCursor(hwnd())) return TRUE;
-      break;
-    default:
-      break;
-  }
+  LRESULT result = 0;
+  if (bars_.HandleMessage(hwnd(), msg, wp, lp, result, [this] { Relayout(); })) return result;
   return TViewForm::OnMessage(msg, wp, lp);
 }
 
@@ -161,7 +134,8 @@ void THeapDumpForm::FillHeapList() {
         item.iItem = ListView_GetItemCount(HeapListView);
         item.pszText = const_cast<wchar_t*>(id.c_str());
         item.lParam = static_cast<LPARAM>(heap.heapId);
-        const int row = static_cast<int>(::SendMessageW(HeapListView, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+        const int row =
+            static_cast<int>(::SendMessageW(HeapListView, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
         const std::wstring kind = logic::HeapKindName(heap.flags);
         ListView_SetItemText(HeapListView, row, 1, const_cast<wchar_t*>(kind.c_str()));
       }
@@ -262,22 +236,16 @@ void THeapDumpForm::HeapListViewColumnClick(int column) { report::SortByColumn(H
 LRESULT THeapDumpForm::OnNotify(NMHDR* header) {
   if (entries_ && header->hwndFrom == entries_->hwnd()) {
     if (entries_->HandleNotify(header)) return 0;
-    if (header->code == LVN_ITEMCHANGED && !ui::SelectionEventsSuppressed(entries_->hwnd())) {
-      const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
-      if (change->iItem >= 0 && (change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED) &&
-          !(change->uOldState & LVIS_SELECTED))
-        HeapEntryListViewSelectItem(change->iItem);
+    if (const int row = ui::RowBecameSelected(header); row >= 0) {
+      HeapEntryListViewSelectItem(row);
     }
     return 0;
   }
   if (header->hwndFrom == HeapListView) {
     if (header->code == LVN_COLUMNCLICK) {
       HeapListViewColumnClick(reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem);
-    } else if (header->code == LVN_ITEMCHANGED && !ui::SelectionEventsSuppressed(HeapListView)) {
-      const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
-      if (change->iItem >= 0 && (change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED) &&
-          !(change->uOldState & LVIS_SELECTED))
-        HeapListViewSelectItem(change->iItem);
+    } else if (const int row = ui::RowBecameSelected(header); row >= 0) {
+      HeapListViewSelectItem(row);
     }
     return 0;
   }
@@ -286,9 +254,12 @@ LRESULT THeapDumpForm::OnNotify(NMHDR* header) {
 
 void THeapDumpForm::OnContextMenu(HWND from, POINT at) {
   if (from != HeapListView && from != HeapEntryMemo && (!entries_ || from != entries_->hwnd())) return;
-  const std::vector<ui::MenuItem> items = {CommandItem(L"Refresh2", kRefresh1), ui::MenuItem::Separator(),
-                                           CommandItem(L"Copy2", kCopy1),       CommandItem(L"Save2", kSaveToFile1),
-                                           ui::MenuItem::Separator(),     CommandItem(L"SelectAll2", kSelectAll1)};
+  const std::vector<ui::MenuItem> items = {ui::MenuItem::Command(L"Refresh2", kRefresh1),
+                                           ui::MenuItem::Separator(),
+                                           ui::MenuItem::Command(L"Copy2", kCopy1),
+                                           ui::MenuItem::Command(L"Save2", kSaveToFile1),
+                                           ui::MenuItem::Separator(),
+                                           ui::MenuItem::Command(L"SelectAll2", kSelectAll1)};
   platform::UniqueMenu menu(ui::BuildMenu(items, Actions(), true));
   TrackPopup(menu.get(), from, at);
 }

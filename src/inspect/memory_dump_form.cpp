@@ -47,14 +47,6 @@ platform::UniqueFont MakeDumpFont(HWND window) {
   return platform::UniqueFont(::CreateFontIndirectW(&font));
 }
 
-// A popup-menu item bound to a command (caption and shortcut from its action).
-ui::MenuItem CommandItem(const wchar_t* name, int id) {
-  ui::MenuItem item;
-  item.name = name;
-  item.id = id;
-  return item;
-}
-
 }  // namespace
 
 TMemoryDumpForm::TMemoryDumpForm(platform::ProcessApi& processes, platform::MemoryApi& memory, ViewRegistry* views)
@@ -91,9 +83,9 @@ void TMemoryDumpForm::CreateControls() {
   SetCommandImage(kSaveData1, report::images::kSaveData);
 
   HIMAGELIST images = report::GlobalModule().ToolbarImagesList();
-  MemoryTreeView = ui::CreateControl(WC_TREEVIEWW, L"",
-                                     WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT, 0, 0, 0,
-                                     0, hwnd(), kTreeId, WS_EX_CLIENTEDGE);
+  MemoryTreeView =
+      ui::CreateControl(WC_TREEVIEWW, L"", WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT, 0,
+                        0, 0, 0, hwnd(), kTreeId, WS_EX_CLIENTEDGE);
   ui::SetControlName(MemoryTreeView, L"MemoryTreeView");
   TreeView_SetImageList(MemoryTreeView, images, TVSIL_NORMAL);
 
@@ -129,31 +121,12 @@ void TMemoryDumpForm::CreateControls() {
 
 void TMemoryDumpForm::LayoutClient(const RECT& area) {
   bars_.Place(area);
-  auto place = [](HWND control, const RECT& r) {
-    if (control) ::MoveWindow(control, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-  };
-  place(MemoryTreeView, bars_.Left());
-  if (pages_) place(pages_->hwnd(), bars_.Right());
-  if (dump_) place(dump_->hwnd(), bars_.Bottom());
+  bars_.Arrange(MemoryTreeView, pages_ ? pages_->hwnd() : nullptr, dump_ ? dump_->hwnd() : nullptr);
 }
 
 LRESULT TMemoryDumpForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
-    case WM_LBUTTONDOWN:
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED:
-      if (bars_.OnMouse(hwnd(), msg, lp)) {
-        if (msg == WM_MOUSEMOVE) Relayout();
-        return 0;
-      }
-      break;
-    case WM_SETCURSOR:
-      if (reinterpret_cast<HWND>(wp) == hwnd() && bars_.OnSetCursor(hwnd())) return TRUE;
-      break;
-    default:
-      break;
-  }
+  LRESULT result = 0;
+  if (bars_.HandleMessage(hwnd(), msg, wp, lp, result, [this] { Relayout(); })) return result;
   return TViewForm::OnMessage(msg, wp, lp);
 }
 
@@ -220,7 +193,8 @@ HTREEITEM TMemoryDumpForm::AddNode(HTREEITEM parent, const std::wstring& text, i
   insert.item.iImage = image;
   insert.item.iSelectedImage = image;
   insert.item.lParam = data;
-  return reinterpret_cast<HTREEITEM>(::SendMessageW(MemoryTreeView, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+  return reinterpret_cast<HTREEITEM>(
+      ::SendMessageW(MemoryTreeView, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 
 void TMemoryDumpForm::FillRegionViews() {
@@ -300,9 +274,8 @@ void TMemoryDumpForm::DumpListViewData(int row, ui::RowTexts& out) {
   const uint32_t address = regions_[selected].info.baseAddress + static_cast<uint32_t>(row) * perRow;
   uint8_t buffer[64] = {};
   const bool read = processHandle_->Read(address, buffer, perRow) == perRow;
-  const logic::DumpRowTexts texts =
-      logic::FormatDumpRow(address, read ? std::optional(std::span<const uint8_t>(buffer, perRow)) : std::nullopt,
-                           mode_, SystemCodePage());
+  const logic::DumpRowTexts texts = logic::FormatDumpRow(
+      address, read ? std::optional(std::span<const uint8_t>(buffer, perRow)) : std::nullopt, mode_, SystemCodePage());
   out.cells = {texts.address, texts.data, texts.chars};
   out.data = row;
 }
@@ -331,8 +304,7 @@ void TMemoryDumpForm::ViewAsText1Execute() {
 void TMemoryDumpForm::SaveData1Update(ui::Action& action) {
   const int selected = pages_ ? pages_->SelectedRow() : -1;
   action.SetEnabled(pages_ && ::GetFocus() == pages_->hwnd() && selected >= 0 &&
-                    static_cast<size_t>(selected) < regions_.size() &&
-                    logic::RegionReadable(regions_[selected].info));
+                    static_cast<size_t>(selected) < regions_.size() && logic::RegionReadable(regions_[selected].info));
 }
 
 void TMemoryDumpForm::SaveData1Execute() {
@@ -353,11 +325,8 @@ LRESULT TMemoryDumpForm::OnNotify(NMHDR* header) {
   if (pages_ && header->hwndFrom == pages_->hwnd()) {
     if (pages_->HandleNotify(header)) return 0;
     if (header->code == NM_CUSTOMDRAW) return PagesListViewCustomDrawItem(*reinterpret_cast<NMLVCUSTOMDRAW*>(header));
-    if (header->code == LVN_ITEMCHANGED && !ui::SelectionEventsSuppressed(pages_->hwnd())) {
-      const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
-      if (change->iItem >= 0 && (change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED) &&
-          !(change->uOldState & LVIS_SELECTED))
-        PagesListViewSelectItem(change->iItem);
+    if (const int row = ui::RowBecameSelected(header); row >= 0) {
+      PagesListViewSelectItem(row);
     }
     return 0;
   }
@@ -374,10 +343,15 @@ LRESULT TMemoryDumpForm::OnNotify(NMHDR* header) {
 
 void TMemoryDumpForm::OnContextMenu(HWND from, POINT at) {
   if ((!pages_ || from != pages_->hwnd()) && (!dump_ || from != dump_->hwnd())) return;
-  const std::vector<ui::MenuItem> items = {
-      CommandItem(L"Refresh2", kRefresh1),     ui::MenuItem::Separator(), CommandItem(L"Copy2", kCopy1),
-      CommandItem(L"Save2", kSaveToFile1),     CommandItem(L"SaveData2", kSaveData1), ui::MenuItem::Separator(),
-      CommandItem(L"SelectAll2", kSelectAll1), ui::MenuItem::Separator(), CommandItem(L"ViewAsText2", kViewAsText1)};
+  const std::vector<ui::MenuItem> items = {ui::MenuItem::Command(L"Refresh2", kRefresh1),
+                                           ui::MenuItem::Separator(),
+                                           ui::MenuItem::Command(L"Copy2", kCopy1),
+                                           ui::MenuItem::Command(L"Save2", kSaveToFile1),
+                                           ui::MenuItem::Command(L"SaveData2", kSaveData1),
+                                           ui::MenuItem::Separator(),
+                                           ui::MenuItem::Command(L"SelectAll2", kSelectAll1),
+                                           ui::MenuItem::Separator(),
+                                           ui::MenuItem::Command(L"ViewAsText2", kViewAsText1)};
   platform::UniqueMenu menu(ui::BuildMenu(items, Actions(), true));
   TrackPopup(menu.get(), from, at);
 }

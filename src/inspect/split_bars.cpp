@@ -29,6 +29,15 @@ RECT SplitBars::Bottom() const {
   return RECT{area_.left, std::max<int>(area_.top, area_.bottom - bottomHeight_), area_.right, area_.bottom};
 }
 
+void SplitBars::Arrange(HWND left, HWND right, HWND bottom) const {
+  auto place = [](HWND control, const RECT& r) {
+    if (control) ::MoveWindow(control, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  };
+  place(left, Left());
+  place(right, Right());
+  place(bottom, Bottom());
+}
+
 SplitBars::Bar SplitBars::HitTest(POINT p) const {
   const RECT left = Left();
   if (p.x >= left.right && p.x < left.right + kBar && p.y >= left.top && p.y < left.bottom) return Bar::Vertical;
@@ -46,12 +55,13 @@ bool SplitBars::OnMouse(HWND window, UINT msg, LPARAM lp) {
       return true;
     case WM_MOUSEMOVE:
       if (dragging_ == Bar::Vertical) {
-        leftWidth_ = std::clamp<int>(p.x - area_.left, kMinPane, std::max<int>(kMinPane, area_.right - area_.left - kMinPane));
+        leftWidth_ =
+            std::clamp<int>(p.x - area_.left, kMinPane, std::max<int>(kMinPane, area_.right - area_.left - kMinPane));
         return true;
       }
       if (dragging_ == Bar::Horizontal) {
-        bottomHeight_ =
-            std::clamp<int>(area_.bottom - p.y - kBar / 2, kMinPane, std::max<int>(kMinPane, area_.bottom - area_.top - kMinPane));
+        bottomHeight_ = std::clamp<int>(area_.bottom - p.y - kBar / 2, kMinPane,
+                                        std::max<int>(kMinPane, area_.bottom - area_.top - kMinPane));
         return true;
       }
       return false;

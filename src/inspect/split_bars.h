@@ -21,14 +21,28 @@ class SplitBars {
   RECT Right() const;
   RECT Bottom() const;
 
-  // Mouse messages of the window over its own client area; true when a bar took the message
-  // (the window then lays its panes out again).
-  bool OnMouse(HWND window, UINT msg, LPARAM lp);
-  // WM_SETCURSOR over a bar: the sizing cursor; true when set.
-  bool OnSetCursor(HWND window);
+  // Places the three panes (any may be null) in the areas of the last Place.
+  void Arrange(HWND left, HWND right, HWND bottom) const;
+
+  // The window's mouse and cursor messages over its own client area. True when a bar took the
+  // message, with the window's answer in `result`; a drag calls `relayout` as the bar moves.
+  template <class Relayout>
+  bool HandleMessage(HWND window, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result, Relayout&& relayout) {
+    if (msg == WM_SETCURSOR) {
+      if (reinterpret_cast<HWND>(wp) != window || !OnSetCursor(window)) return false;
+      result = TRUE;
+      return true;
+    }
+    if (!OnMouse(window, msg, lp)) return false;
+    if (msg == WM_MOUSEMOVE) relayout();
+    result = 0;
+    return true;
+  }
 
  private:
   enum class Bar { None, Vertical, Horizontal };
+  bool OnMouse(HWND window, UINT msg, LPARAM lp);
+  bool OnSetCursor(HWND window);
   Bar HitTest(POINT p) const;
 
   int leftWidth_;

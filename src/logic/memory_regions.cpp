@@ -57,7 +57,8 @@ RegionTotals SumRegions(const std::vector<RegionRecord>& regions) {
 
 std::vector<std::wstring> RegionStatusTexts(size_t regionCount, const RegionTotals& totals,
                                             const std::wstring& thousandsSeparator) {
-  return {L"Count: " + std::to_wstring(regionCount), L"Comitted: " + GroupThousands(totals.committed, thousandsSeparator),
+  return {L"Count: " + std::to_wstring(regionCount),
+          L"Comitted: " + GroupThousands(totals.committed, thousandsSeparator),
           L"Reserved: " + GroupThousands(totals.reserved, thousandsSeparator)};
 }
 

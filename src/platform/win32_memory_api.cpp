@@ -15,15 +15,19 @@ class Win32ProcessMemory final : public ProcessMemory {
 
   std::optional<logic::RegionInfo> Query(uint32_t address) override {
     MEMORY_BASIC_INFORMATION mbi{};
-    const SIZE_T got = ::VirtualQueryEx(handle_.get(), reinterpret_cast<void*>(static_cast<uintptr_t>(address)), &mbi,
-                                        sizeof mbi);
+    const SIZE_T got =
+        ::VirtualQueryEx(handle_.get(), reinterpret_cast<void*>(static_cast<uintptr_t>(address)), &mbi, sizeof mbi);
     if (got != sizeof mbi) {
       lastError_ = ::GetLastError();
       return std::nullopt;
     }
     auto u32 = [](auto v) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(v)); };
-    return logic::RegionInfo{u32(mbi.BaseAddress),           u32(mbi.AllocationBase), mbi.AllocationProtect,
-                             static_cast<uint32_t>(mbi.RegionSize), mbi.State,        mbi.Protect,
+    return logic::RegionInfo{u32(mbi.BaseAddress),
+                             u32(mbi.AllocationBase),
+                             mbi.AllocationProtect,
+                             static_cast<uint32_t>(mbi.RegionSize),
+                             mbi.State,
+                             mbi.Protect,
                              mbi.Type};
   }
 

@@ -19,6 +19,13 @@ struct MenuItem {
   bool isDefault = false;
   std::vector<MenuItem> children;
 
+  // An item bound to a command: caption, shortcut and state come from its action.
+  static MenuItem Command(std::wstring name, int id) {
+    MenuItem m;
+    m.name = std::move(name);
+    m.id = id;
+    return m;
+  }
   static MenuItem Separator() {
     MenuItem m;
     m.separator = true;

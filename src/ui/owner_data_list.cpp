@@ -47,7 +47,8 @@ OwnerDataList* OwnerDataList::FromHandle(HWND hwnd) {
 void OwnerDataList::AddColumn(const std::wstring& caption, int width, report::Align align) {
   LVCOLUMNW col{};
   col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-  col.fmt = align == report::Align::Right ? LVCFMT_RIGHT : (align == report::Align::Center ? LVCFMT_CENTER : LVCFMT_LEFT);
+  col.fmt =
+      align == report::Align::Right ? LVCFMT_RIGHT : (align == report::Align::Center ? LVCFMT_CENTER : LVCFMT_LEFT);
   col.cx = width;
   col.pszText = const_cast<wchar_t*>(caption.c_str());
   ::SendMessageW(hwnd(), LVM_INSERTCOLUMNW, ColumnCount(), reinterpret_cast<LPARAM>(&col));
@@ -115,7 +116,8 @@ intptr_t OwnerDataList::Data(int row) const { return Produce(row).data; }
 
 void OwnerDataList::Reorder(const std::vector<int>& newOrder) {
   if (!onReorder) throw std::logic_error("Reorder: this owner-data list has no sortable source");
-  if (static_cast<int>(newOrder.size()) != RowCount()) throw std::invalid_argument("Reorder: order does not cover the rows");
+  if (static_cast<int>(newOrder.size()) != RowCount())
+    throw std::invalid_argument("Reorder: order does not cover the rows");
   // The control keeps selection and focus by position: carry them along with the rows.
   const int n = RowCount();
   std::vector<bool> selected(n);
@@ -128,6 +130,14 @@ void OwnerDataList::Reorder(const std::vector<int>& newOrder) {
     if (newOrder[i] == focused) SetFocusedRow(i);
   }
   Repaint();
+}
+
+int RowBecameSelected(const NMHDR* header) {
+  if (!header || header->code != LVN_ITEMCHANGED || SelectionEventsSuppressed(header->hwndFrom)) return -1;
+  const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+  const bool selected =
+      (change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED);
+  return selected && change->iItem >= 0 ? change->iItem : -1;
 }
 
 }  // namespace ui

@@ -31,8 +31,8 @@ class OwnerDataList final : public ListViewAdapter {
  public:
   // Creates the control as a child of parent: report view, owner data, plus `style`
   // (LVS_SHOWSELALWAYS, LVS_SINGLESEL, ...) and the extended list styles `listExStyle`.
-  static std::unique_ptr<OwnerDataList> Create(HWND parent, int id, const wchar_t* name, DWORD style,
-                                               DWORD listExStyle, RowSource source);
+  static std::unique_ptr<OwnerDataList> Create(HWND parent, int id, const wchar_t* name, DWORD style, DWORD listExStyle,
+                                               RowSource source);
   ~OwnerDataList() override;
 
   // The list behind a control made by Create, or null.
@@ -68,5 +68,9 @@ class OwnerDataList final : public ListViewAdapter {
   mutable int keptRow_ = -1;
   mutable RowTexts kept_;
 };
+
+// The row of an LVN_ITEMCHANGED that has just become selected, or -1 (another change, a range,
+// or selection events suppressed): what a list's row-selection handler acts on.
+int RowBecameSelected(const NMHDR* header);
 
 }  // namespace ui

@@ -81,9 +81,8 @@ bool FakeMemoryApi::HeapFirst(logic::HeapBlock& block, uint32_t pid, uint32_t he
   heapFirstCalls.emplace_back(pid, heapId);
   // Like the system that ends the caller: a heap the list did not give is a fault of the caller.
   auto list = heapLists.find(pid);
-  if (list == heapLists.end() ||
-      std::none_of(list->second.begin(), list->second.end(),
-                   [&](const logic::HeapListEntry& h) { return h.heapId == heapId; }))
+  if (list == heapLists.end() || std::none_of(list->second.begin(), list->second.end(),
+                                              [&](const logic::HeapListEntry& h) { return h.heapId == heapId; }))
     throw std::logic_error("Heap32First on a heap that was not listed");
   auto it = heapBlocks.find(heapId);
   if (it == heapBlocks.end() || it->second.empty()) return false;

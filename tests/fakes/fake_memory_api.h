@@ -40,7 +40,7 @@ class FakeMemoryApi : public platform::MemoryApi {
   int opens = 0;
   int openMemories = 0;  // opened and not yet closed
   int queries = 0;
-  int reads = 0;         // ReadProcessMemory calls
+  int reads = 0;                                              // ReadProcessMemory calls
   std::vector<std::pair<uint32_t, uint32_t>> heapFirstCalls;  // (pid, heap ID)
   int escapePolls = 0;
   std::vector<size_t> readByIdSizes;

@@ -24,8 +24,7 @@ struct FakeHeap {
 };
 
 logic::HeapWalkResult Walk(FakeHeap& heap, const std::function<bool(const logic::HeapWalkResult&)>& poll) {
-  return logic::WalkHeap([&](HeapBlock& b) { return heap.First(b); }, [&](HeapBlock& b) { return heap.Next(b); },
-                         poll);
+  return logic::WalkHeap([&](HeapBlock& b) { return heap.First(b); }, [&](HeapBlock& b) { return heap.Next(b); }, poll);
 }
 
 TEST(HeapWalk, PollsEvery200BlocksAndStopsThere) {
@@ -65,7 +64,8 @@ TEST(HeapWalk, NamesAndBlockRows) {
   EXPECT_EQ(logic::HeapKindName(2), L"Shared");
   EXPECT_EQ(logic::HeapKindName(0), L"Normal");
   EXPECT_EQ(logic::HeapKindName(3), L"Normal");
-  const std::pair<uint32_t, const wchar_t*> kinds[] = {{1, L"Fixed"}, {2, L"Free"}, {4, L"Moveable"}, {0, L""}, {3, L""}};
+  const std::pair<uint32_t, const wchar_t*> kinds[] = {
+      {1, L"Fixed"}, {2, L"Free"}, {4, L"Moveable"}, {0, L""}, {3, L""}};
   for (const auto& [flags, name] : kinds) EXPECT_EQ(logic::BlockKindName(flags), name) << flags;
 
   HeapBlock block;
@@ -74,8 +74,8 @@ TEST(HeapWalk, NamesAndBlockRows) {
   block.blockSize = 1048576;
   block.flags = 4;
   block.lockCount = 3;
-  EXPECT_EQ(logic::BlockRowTexts(block, L","), (std::vector<std::wstring>{L"000000AB", L"00150000", L"1,048,576",
-                                                                          L"00250000", L"Moveable", L"3"}));
+  EXPECT_EQ(logic::BlockRowTexts(block, L","),
+            (std::vector<std::wstring>{L"000000AB", L"00150000", L"1,048,576", L"00250000", L"Moveable", L"3"}));
 }
 
 TEST(HeapWalk, MemoShowsOneByteLessThanItReadsUpTo32767) {

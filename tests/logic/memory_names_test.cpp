@@ -7,10 +7,20 @@ namespace {
 
 TEST(MemoryNames, ProtectionNamesOnlyForSingleFlags) {
   const std::pair<uint32_t, const wchar_t*> cases[] = {
-      {0x01, L"NoAccess"}, {0x02, L"ReadOnly"},     {0x04, L"ReadWrite"},     {0x08, L"WriteCopy"},
-      {0x10, L"Exec"},     {0x20, L"ExecRead"},     {0x40, L"ExecReadWrite"}, {0x80, L"ExecWriteCopy"},
-      {0x100, L"Guard"},   {0x200, L"NoCache"},     {0, L""},                 {0x104, L""},
-      {0x400, L""},        {0xFFFFFFFF, L""},
+      {0x01, L"NoAccess"},
+      {0x02, L"ReadOnly"},
+      {0x04, L"ReadWrite"},
+      {0x08, L"WriteCopy"},
+      {0x10, L"Exec"},
+      {0x20, L"ExecRead"},
+      {0x40, L"ExecReadWrite"},
+      {0x80, L"ExecWriteCopy"},
+      {0x100, L"Guard"},
+      {0x200, L"NoCache"},
+      {0, L""},
+      {0x104, L""},
+      {0x400, L""},
+      {0xFFFFFFFF, L""},
   };
   for (const auto& [value, name] : cases) EXPECT_EQ(logic::ProtectionName(value), name) << std::hex << value;
 }

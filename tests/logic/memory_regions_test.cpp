@@ -75,11 +75,11 @@ TEST(RegionWalk, EndsWhenTheNextAddressDoesNotGrow) {
 
 TEST(AllocationGrouping, EachAllocationOnceModulesByExactBase) {
   std::vector<logic::RegionRecord> regions;
-  for (const RegionInfo& r : {Region(0x10000, 0x10000, 0x1000), Region(0x11000, 0x10000, 0x1000),
-                              Region(0x400000, 0x400000, 0x1000, kCommit, 2, kImage),
-                              Region(0x401000, 0x400000, 0x3000, kCommit, 0x20, kImage),
-                              Region(0x404000, 0x400000, 0x1000, kCommit, 4, kImage),
-                              Region(0x500000, 0x500000, 0x1000)})
+  for (const RegionInfo& r :
+       {Region(0x10000, 0x10000, 0x1000), Region(0x11000, 0x10000, 0x1000),
+        Region(0x400000, 0x400000, 0x1000, kCommit, 2, kImage),
+        Region(0x401000, 0x400000, 0x3000, kCommit, 0x20, kImage),
+        Region(0x404000, 0x400000, 0x1000, kCommit, 4, kImage), Region(0x500000, 0x500000, 0x1000)})
     regions.push_back({r, true, true});  // stale marks must be replaced
   const std::vector<logic::ModuleName> modules = {
       {L"sleeper.exe", 0x400000}, {L"other.dll", 0x400000}, {L"inside.dll", 0x401000}};

@@ -22,13 +22,12 @@ class OwnerDataPage final : public ui::Page {
 
  protected:
   void CreateControls() override {
-    list = ui::OwnerDataList::Create(Sheet(), 1, L"NumbersView", LVS_SHOWSELALWAYS, LVS_EX_FULLROWSELECT,
-                                     [this](int row, ui::RowTexts& out) {
-                                       ++produced;
-                                       out.cells = {L"row " + std::to_wstring(values[row]),
-                                                    std::to_wstring(values[row] * 2)};
-                                       out.data = values[row];
-                                     });
+    list = ui::OwnerDataList::Create(
+        Sheet(), 1, L"NumbersView", LVS_SHOWSELALWAYS, LVS_EX_FULLROWSELECT, [this](int row, ui::RowTexts& out) {
+          ++produced;
+          out.cells = {L"row " + std::to_wstring(values[row]), std::to_wstring(values[row] * 2)};
+          out.data = values[row];
+        });
     list->AddColumn(L"Name", 80);
     list->AddColumn(L"Double", 60, report::Align::Right);
     list->onReorder = [this](const std::vector<int>& order) {
