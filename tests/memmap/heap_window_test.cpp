@@ -8,6 +8,8 @@
 #include "fakes/fake_memory_api.h"
 #include "inspect/heap_dump_form.h"
 #include "logic/memory_names.h"
+#include "platform/memory_api.h"
+#include "platform/sleeper_child.h"
 #include "support/page_host.h"
 #include "support/window_picture.h"
 #include "ui/controls.h"
@@ -143,6 +145,30 @@ TEST_F(HeapWindow, StatusPanelsAreQuartersOfTheBar) {
   ASSERT_EQ(::SendMessageW(form.Status().hwnd(), SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)), 4);
   EXPECT_EQ(edges[0], bar.right / 4);
   EXPECT_EQ(edges[3], bar.right / 4 * 4);
+}
+
+}  // namespace
+
+namespace {
+
+// Under Wine the heap-list snapshot of another process fails; the window must then stay empty
+// instead of asking for the blocks of a heap nobody listed (which ends the asking process there).
+TEST(HeapWindowReal, AChildWithoutListedHeapsGivesAnEmptyWindow) {
+  testing_support::SleeperChild child;
+  ASSERT_TRUE(child.ready());
+  inspect::THeapDumpForm form{platform::RealMemoryApi(), nullptr};
+  ASSERT_TRUE(form.Create(L""));
+  form.OpenOnProcess(child.pid(), L"sleeper.exe");
+  testing_support::PumpMessages();
+  const int heaps = ListView_GetItemCount(form.HeapListView);
+  if (heaps == 0) {
+    EXPECT_TRUE(form.Blocks().empty());
+    EXPECT_EQ(form.Status().Text(0), L"Heap Entries: 0");
+    EXPECT_EQ(form.Status().Text(1), L"Fixed: 0");
+  } else {
+    EXPECT_EQ(form.Status().Text(0), L"Heap Entries: " + std::to_wstring(form.Blocks().size()));
+  }
+  EXPECT_TRUE(child.Stop());
 }
 
 }  // namespace

@@ -58,3 +58,26 @@ TEST(ProcessViews, AProcessThatCannotBeOpenedLeavesNoWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProcessViews, RefreshAfterTheProcessEndedRaisesAndClosesTheWindow) {
+  fakes::FakeProcessApi processes;
+  fakes::FakeMemoryApi memory;
+  memory.spaces[7].AddRegion(0x1000);
+  ui::BusyMark busy;
+  inspect::ProcessViewWindows windows(nullptr, processes, memory, busy);
+  windows.DumpMemory1Execute(7, L"a.exe");
+  auto& form = static_cast<inspect::TMemoryDumpForm&>(*windows.Windows().front());
+  ASSERT_EQ(form.PagesListView->RowCount(), 1);
+
+  memory.spaces.clear();  // the process has ended
+  EXPECT_THROW(form.Refresh1Execute(), errors::OsError);
+  EXPECT_EQ(form.PagesListView->RowCount(), 0);
+  EXPECT_TRUE(form.Regions().empty());
+  EXPECT_EQ(memory.openMemories, 0);
+  testing_support::PumpMessages();
+  EXPECT_TRUE(windows.Windows().empty());
+}
+
+}  // namespace
