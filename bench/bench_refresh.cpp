@@ -13,7 +13,7 @@
 
 #include "platform/process_api.h"
 #include "platform/unique_handle.h"
-#include "process/process_list.h"
+#include "logic/process_list.h"
 #include "process/process_list_source.h"
 #include "process/process_list_view.h"
 
@@ -194,7 +194,22 @@ void Measure(size_t load, Children& children, process::ProcessListController& li
 
 }  // namespace
 
-int main() {
+// "hold N SECONDS": keeps N idle children running for that long (the side-by-side script runs
+// the program and the system's task manager meanwhile).
+int Hold(size_t count, DWORD seconds) {
+  Children children;
+  while (children.Count() < count)
+    if (!children.Start()) return 1;
+  WaitUntilListed(children.LastPid());
+  std::printf("holding %zu children\n", children.Count());
+  std::fflush(stdout);
+  ::Sleep(seconds * 1000);
+  return 0;
+}
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc == 4 && std::wstring(argv[1]) == L"hold")
+    return Hold(static_cast<size_t>(_wtoi(argv[2])), static_cast<DWORD>(_wtoi(argv[3])));
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
   ::InitCommonControlsEx(&icc);
 

@@ -7,7 +7,7 @@
 #include "app/main_form.h"
 #include "report/global_module.h"
 #include "report/list_commands.h"
-#include "process/process_record.h"
+#include "logic/process_record.h"
 #include "ui/app.h"
 #include "ui/controls.h"
 #include "ui/menu.h"

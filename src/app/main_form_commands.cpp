@@ -8,7 +8,7 @@
 #include "app/main_form_services.h"
 #include "launch/run_dialog.h"
 #include "launch/shell_handoffs.h"
-#include "process/process_record.h"
+#include "logic/process_record.h"
 #include "report/list_commands.h"
 
 namespace app {

@@ -5,7 +5,7 @@
 #include "app/command_ids.h"
 #include "app/main_form.h"
 #include "app/main_form_services.h"
-#include "process/process_list.h"
+#include "logic/process_list.h"
 #include "process/process_list_source.h"
 #include "process/process_list_view.h"
 #include "report/global_module.h"

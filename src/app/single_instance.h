@@ -2,15 +2,12 @@
 #pragma once
 #include <windows.h>
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "logic/app_instance_table.h"
 #include "platform/unique_handle.h"
 
 namespace app {
@@ -23,39 +20,9 @@ inline constexpr wchar_t kInstanceLockSuffix[] = L"_Otx";
 inline constexpr wchar_t kInstanceMapSuffix[] = L"_Map";
 inline constexpr wchar_t kInstanceMessageSuffix[] = L"_Msg";
 
-// The shared block, byte for byte: every instance of every build must agree on it.
-inline constexpr size_t kInstanceSlots = 257;
-struct InstanceTable {
-  uint16_t maxCount = 0;
-  uint16_t count = 0;
-  std::array<uint32_t, kInstanceSlots> slots{};
-};
-static_assert(sizeof(InstanceTable) == 1032);
-static_assert(offsetof(InstanceTable, count) == 2 && offsetof(InstanceTable, slots) == 4);
-
 // Announcement codes carried in wParam of the registered change message; lParam is the PID.
 inline constexpr WPARAM kInstanceRegistered = 1;
 inline constexpr WPARAM kInstanceRemoved = 2;
-
-struct TableRegistration {
-  bool registered = false;     // our PID went into a slot
-  bool onlyInstance = true;    // no other instance was listed before us
-  uint32_t firstInstance = 0;  // the PID in slot 0 afterwards
-};
-
-// The block is writable by any process of the session, so both operations first repair it:
-// the count is clamped to the slots, the maximum to [1, slots], and entries that are 0, our own
-// PID or not a running process are dropped (later slots move up). A full table leaves us out.
-TableRegistration RegisterInTable(InstanceTable& table, uint32_t ownId, const std::function<bool(uint32_t)>& isRunning);
-// Takes every occurrence of the PID out (later slots move up); gives whether one was listed.
-bool RemoveFromTable(InstanceTable& table, uint32_t ownId);
-// The listed PIDs in slot order, within the slots whatever the stored count says.
-std::vector<uint32_t> ListedInstances(const InstanceTable& table);
-
-// Posts until the post succeeds, the receiving thread is gone or the attempts run out (a full or
-// wedged queue must not keep us waiting forever). Gives whether the message was posted.
-bool PostWithRetry(const std::function<bool()>& post, const std::function<bool()>& threadAlive,
-                   const std::function<void()>& pause, int maxAttempts);
 
 struct InstanceIdentity {
   std::wstring executablePath;

@@ -8,9 +8,25 @@
 #endif
 
 #include "platform/text_codec.h"
+#include "ui/guard.h"
 
 namespace errors {
 namespace {
+
+// The guard shows the program's own errors with their wide message. Registered when this file
+// is linked in, which every program that can raise these errors does.
+const bool kMessageReaderRegistered = [] {
+  ui::SetErrorMessageReader([](const std::exception_ptr& error) -> std::optional<std::wstring> {
+    try {
+      std::rethrow_exception(error);
+    } catch (const AppError& e) {
+      return e.Message();
+    } catch (...) {
+      return std::nullopt;
+    }
+  });
+  return true;
+}();
 
 #if defined(__GNUC__)
 // Walks the stack with the unwind tables the compiler emits for exceptions: it also works

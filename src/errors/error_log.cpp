@@ -2,15 +2,16 @@
 
 #include <windows.h>
 
-#include "errors/report_text.h"
+#include "logic/errors_report_text.h"
 #include "errors/system_facts.h"
+#include "platform/module_path.h"
+#include "platform/text_codec.h"
 #include "platform/unique_handle.h"
 
 namespace errors {
 
 std::wstring ErrorLog::DefaultPath() {
-  std::wstring path(32768, L'\0');
-  path.resize(::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+  std::wstring path = platform::ModuleFileName();
   const size_t slash = path.find_last_of(L"\\/");
   const size_t dot = path.find_last_of(L'.');
   if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash)) path.resize(dot);
@@ -28,7 +29,7 @@ bool ErrorLog::Append(const std::wstring& report, const std::wstring& dateTime) 
   if (!::GetFileSizeEx(file.get(), &size)) return false;
   LARGE_INTEGER zero{};
   if (!::SetFilePointerEx(file.get(), zero, nullptr, FILE_END)) return false;
-  const std::string bytes = LogRecord(size.QuadPart == 0, dateTime, report);
+  const std::string bytes = LogRecord(size.QuadPart == 0, dateTime, report, platform::SystemEncoding());
   DWORD written = 0;
   return ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
          written == bytes.size();

@@ -12,6 +12,7 @@
 
 #include "errors/app_error.h"
 #include "errors/system_facts.h"
+#include "platform/clipboard.h"
 #include "platform/text_codec.h"
 #include "platform/unique_handle.h"
 #include "ui/app.h"
@@ -64,12 +65,6 @@ std::wstring Demangled(const char* name) {
   std::wstring result = platform::FromUtf8(status == 0 && plain ? plain : name);
   std::free(plain);
   return result;
-}
-
-std::wstring Hex8(uintptr_t value) {
-  wchar_t text[24];
-  std::swprintf(text, 24, L"%0*llX", static_cast<int>(sizeof(void*) * 2), static_cast<unsigned long long>(value));
-  return text;
 }
 
 DWORD MainThreadId() {
@@ -157,11 +152,11 @@ ErrorInfo DescribeFault(const EXCEPTION_RECORD& record, const CONTEXT& context, 
   for (const auto& f : kFaultNames) {
     if (f.code != record.ExceptionCode) continue;
     info.className = f.className;
-    info.message = std::wstring(f.message) + L" at address " + Hex8(info.address);
+    info.message = std::wstring(f.message) + L" at address " + AddressText(info.address);
     if (f.code == EXCEPTION_ACCESS_VIOLATION && record.NumberParameters >= 2) {
       const ULONG_PTR kind = record.ExceptionInformation[0];
       const wchar_t* verb = kind == 0 ? L"Read" : kind == 8 ? L"Execution" : L"Write";
-      info.message += std::wstring(L". ") + verb + L" of address " + Hex8(record.ExceptionInformation[1]);
+      info.message += std::wstring(L". ") + verb + L" of address " + AddressText(record.ExceptionInformation[1]);
     }
     break;
   }
@@ -342,17 +337,25 @@ void TExceptionDialog::AppendDetails(const std::wstring& text) {
   ::SendMessageW(DetailsMemo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void TExceptionDialog::CreateReport() {
+namespace {
+
+// The four detail sections of an error's report, read from the system now: the one assembly the
+// dialog and the fault report share.
+std::wstring DetailSectionsText(const ErrorInfo& error, HWND focused) {
   ReportInputs in;
-  if (error_.recordedAt && !error_.frames.empty()) {
-    in.stackTime = DateTimeText(*error_.recordedAt);
-    in.stack = ResolveStack(error_.frames);
+  if (error.recordedAt && !error.frames.empty()) {
+    in.stackTime = DateTimeText(*error.recordedAt);
+    in.stack = ResolveStack(error.frames);
   }
   in.system = ReadSystemFacts();
   in.modules = ReadLoadedModules();
-  in.focusChain = ControlChain(FocusedControl);
-  AppendDetails(JoinLines(ReportLines(in)));
+  in.focusChain = ControlChain(focused);
+  return JoinLines(ReportLines(in));
 }
+
+}  // namespace
+
+void TExceptionDialog::CreateReport() { AppendDetails(DetailSectionsText(error_, FocusedControl)); }
 
 void TExceptionDialog::BuildDetails() {
   ui::WaitCursor wait;
@@ -381,20 +384,8 @@ std::wstring TExceptionDialog::ReportText() const {
 
 void TExceptionDialog::CopyReportToClipboard() {
   const std::wstring text = ReportText();
-  if (!::OpenClipboard(hwnd())) return;
-  ::EmptyClipboard();
-  const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-    if (void* p = ::GlobalLock(memory)) {
-      std::memcpy(p, text.c_str(), bytes);
-      ::GlobalUnlock(memory);
-      // The clipboard owns the memory once it accepts it.
-      if (!::SetClipboardData(CF_UNICODETEXT, memory)) ::GlobalFree(memory);
-    } else {
-      ::GlobalFree(memory);
-    }
-  }
-  ::CloseClipboard();
+  // Nothing to tell when the clipboard is not available: the report stays on screen.
+  platform::PutTextOnClipboard(hwnd(), text);
 }
 
 void TExceptionDialog::Close(INT_PTR result) {
@@ -534,17 +525,9 @@ void HandleThreadError(const ThreadError& thread) {
 // Faults and uncaught errors
 
 std::wstring FaultReportText(const ErrorInfo& fault, HWND focused) {
-  ReportInputs in;
-  if (fault.recordedAt && !fault.frames.empty()) {
-    in.stackTime = DateTimeText(*fault.recordedAt);
-    in.stack = ResolveStack(fault.frames);
-  }
-  in.system = ReadSystemFacts();
-  in.modules = ReadLoadedModules();
-  in.focusChain = ControlChain(focused);
   return ClipboardText(
       MessageText(fault.message),
-      JoinLines(HeaderLines(fault.className, fault.address, fault.thread)) + JoinLines(ReportLines(in)));
+      JoinLines(HeaderLines(fault.className, fault.address, fault.thread)) + DetailSectionsText(fault, focused));
 }
 
 void SetFaultDialogShown(bool shown) { g_faultDialogShown = shown; }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "errors/error_log.h"
-#include "errors/report_text.h"
+#include "logic/errors_report_text.h"
 #include "ui/window.h"
 
 namespace errors {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <mutex>
 
+#include "logic/process_path_rules.h"
+#include "platform/module_path.h"
 #include "platform/text_codec.h"
 #include "platform/unique_handle.h"
 #include "ui/controls.h"
@@ -24,25 +26,6 @@ std::wstring Trim(std::wstring s) {
   s.erase(s.begin(), std::find_if(s.begin(), s.end(), notBlank));
   s.erase(std::find_if(s.rbegin(), s.rend(), notBlank).base(), s.end());
   return s;
-}
-
-std::wstring FileNamePart(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-std::wstring ModulePath(HMODULE module) {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = ::GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return L"";
-    if (n < path.size()) {
-      path.resize(n);
-      return path;
-    }
-    if (path.size() >= 32768) return path;
-    path.resize(path.size() * 2);
-  }
 }
 
 // The debug helper is loaded on first use: it is optional, and its functions are not
@@ -132,8 +115,8 @@ class CoffSymbols {
     const IMAGE_SECTION_HEADER* sections = IMAGE_FIRST_SECTION(nt);
     const int sectionCount = nt->FileHeader.NumberOfSections;
 
-    platform::UniqueHandle file(
-        ::CreateFileW(ModulePath(module).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    platform::UniqueHandle file(::CreateFileW(platform::ModuleFileName(module).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                              nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file) return table;
     auto readAt = [&](DWORD offset, void* into, DWORD size) {
       LARGE_INTEGER at{};
@@ -361,7 +344,7 @@ std::optional<std::vector<ModuleEntry>> ReadLoadedModules() {
       const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(reinterpret_cast<const BYTE*>(h) + dos->e_lfanew);
       if (nt->Signature == IMAGE_NT_SIGNATURE) m.preferredBase = static_cast<uintptr_t>(nt->OptionalHeader.ImageBase);
     }
-    m.path = ModulePath(h);
+    m.path = platform::ModuleFileName(h);
     ReadModuleVersion(m.path, m);
     modules.push_back(std::move(m));
   }
@@ -379,7 +362,7 @@ std::vector<StackEntry> ResolveStack(const std::vector<void*>& frames) {
     if (::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                              static_cast<const wchar_t*>(frame), &module) &&
         module) {
-      e.module = FileNamePart(ModulePath(module));
+      e.module = process::FileNamePart(platform::ModuleFileName(module), L"\\/");
       e.moduleOffset = e.address - reinterpret_cast<uintptr_t>(module);
     }
     // A return address points after the call: look up the call itself.
@@ -413,7 +396,7 @@ std::vector<StackEntry> ResolveStack(const std::vector<void*>& frames) {
       line.SizeOfStruct = sizeof line;
       DWORD displacement = 0;
       if (help.lineFromAddr(::GetCurrentProcess(), lookup, &displacement, &line) && line.FileName) {
-        e.sourceFile = FileNamePart(line.FileName);
+        e.sourceFile = process::FileNamePart(line.FileName, L"\\/");
         e.line = line.LineNumber;
       }
     }

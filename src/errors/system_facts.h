@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "errors/report_text.h"
+#include "logic/errors_report_text.h"
 
 namespace errors {
 

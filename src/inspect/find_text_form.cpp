@@ -6,7 +6,7 @@
 
 #include "inspect/module_census_source.h"
 #include "logic/inspect_find.h"
-#include "report/report_list.h"
+#include "logic/report_list.h"
 #include "ui/app.h"
 #include "ui/controls.h"
 

@@ -6,12 +6,12 @@
 
 #include "errors/app_error.h"
 #include "inspect/locale_text.h"
+#include "platform/file_write.h"
 #include "platform/memory_api.h"
 #include "platform/process_api.h"
 #include "report/global_module.h"
 #include "report/list_commands.h"
 #include "report/list_sort.h"
-#include "report/list_text.h"
 #include "ui/app.h"
 #include "ui/controls.h"
 #include "ui/menu.h"
@@ -318,7 +318,11 @@ void TMemoryDumpForm::SaveData1Execute() {
   const size_t read = processHandle_->Read(region.baseAddress, bytes.data(), bytes.size());
   // Nothing is written unless the whole region was read.
   if (read != bytes.size()) errors::RaiseOsError(read == 0 ? processHandle_->LastError() : ERROR_PARTIAL_COPY);
-  report::WriteBytesToFile(SaveDataDialog.FileName, bytes);
+  const platform::WriteResult written = platform::WriteWholeFile(SaveDataDialog.FileName, bytes);
+  if (written.error == 0) return;
+  if (!written.created)
+    throw errors::FileError(errors::FileError::Kind::Create, SaveDataDialog.FileName, written.error);
+  errors::RaiseOsError(written.error);
 }
 
 LRESULT TMemoryDumpForm::OnNotify(NMHDR* header) {

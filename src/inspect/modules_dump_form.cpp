@@ -11,7 +11,7 @@
 #include "report/global_module.h"
 #include "report/list_commands.h"
 #include "report/list_sort.h"
-#include "report/memory_list.h"
+#include "logic/report_memory_list.h"
 #include "ui/app.h"
 #include "ui/controls.h"
 #include "ui/list_view.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/process_entry.h"
+#include "logic/process_entry.h"
 
 namespace platform {
 

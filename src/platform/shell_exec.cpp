@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "logic/dialog_filter.h"
 #include "platform/shell_api.h"
 
 namespace platform {
@@ -39,18 +40,9 @@ ShellExecOutcome Win32ShellExec::ExecuteEx(const ShellExecRecord& record) {
   return outcome;
 }
 
-std::wstring FileDialogFilter(const std::wstring& pipeSeparated) {
-  std::wstring filter = pipeSeparated;
-  for (auto& c : filter)
-    if (c == L'|') c = L'\0';
-  filter.push_back(L'\0');
-  filter.push_back(L'\0');
-  return filter;
-}
-
 std::optional<std::wstring> Win32ShellExec::OpenFileDialog(HWND owner, const std::wstring& filter,
                                                            const std::wstring& initialDirectory) {
-  const std::wstring filterText = FileDialogFilter(filter);
+  const std::wstring filterText = logic::DialogFilter(filter);
   std::vector<wchar_t> name(32768, L'\0');
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;

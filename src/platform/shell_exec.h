@@ -63,7 +63,4 @@ class Win32ShellExec final : public ShellExecApi {
   std::wstring WindowsDirectory() override;
 };
 
-// "a|b|c|d" → "a\0b\0c\0d\0\0", the form the file dialogs read.
-std::wstring FileDialogFilter(const std::wstring& pipeSeparated);
-
 }  // namespace platform

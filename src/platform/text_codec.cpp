@@ -31,4 +31,26 @@ std::string ToUtf8(std::wstring_view text) { return Narrow(CP_UTF8, text); }
 std::wstring FromUtf8(std::string_view bytes) { return Widen(CP_UTF8, bytes); }
 size_t AnsiLength(std::wstring_view text) { return ToAnsi(text).size(); }
 
+namespace {
+
+class Win32Encoding : public logic::TextEncoding {
+ public:
+  std::string ToAnsi(std::wstring_view text) const override { return Narrow(CP_ACP, text); }
+  int CompareAnsi(std::string_view a, std::string_view b) const override {
+    return ::CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
+                            static_cast<int>(b.size())) -
+           2;
+  }
+  void ToLower(std::wstring& text) const override {
+    if (!text.empty()) ::CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
+  }
+};
+
+}  // namespace
+
+const logic::TextEncoding& SystemEncoding() {
+  static const Win32Encoding encoding;
+  return encoding;
+}
+
 }  // namespace platform

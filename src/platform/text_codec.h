@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "logic/text_encoding.h"
+
 namespace platform {
 
 // The system ANSI code page (936 on a Chinese workstation).
@@ -13,5 +15,8 @@ std::wstring FromUtf8(std::string_view bytes);
 
 // Length of the text in bytes of the ANSI code page: a double-byte character counts 2.
 size_t AnsiLength(std::wstring_view text);
+
+// The system's rules for the pure code: the ANSI code page and the locale's lower case.
+const logic::TextEncoding& SystemEncoding();
 
 }  // namespace platform

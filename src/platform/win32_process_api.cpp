@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "platform/process_api.h"
+#include "platform/process_snapshot.h"
 #include "platform/shell_api.h"
 #include "platform/unique_handle.h"
 
@@ -72,16 +73,9 @@ class Win32OpenedProcess final : public OpenedProcess {
 class Win32ProcessApi final : public ProcessApi {
  public:
   std::optional<std::vector<ProcessEntry>> SnapshotProcesses() override {
-    UniqueHandle snap(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snap) return std::nullopt;
-    std::vector<ProcessEntry> entries;
-    PROCESSENTRY32W pe{};
-    pe.dwSize = sizeof pe;
-    for (BOOL more = ::Process32FirstW(snap.get(), &pe); more; more = ::Process32NextW(snap.get(), &pe)) {
-      entries.push_back({pe.th32ProcessID, pe.th32ParentProcessID, pe.cntThreads, pe.pcPriClassBase,
-                         UpToZero(pe.szExeFile, std::size(pe.szExeFile))});
-    }
-    return entries;
+    // One system query per list; the tool-help snapshot only where that query fails.
+    if (auto entries = query_.Snapshot()) return entries;
+    return ToolHelpProcessSnapshot();
   }
 
   std::optional<std::vector<ThreadEntry>> SnapshotThreads() override {
@@ -145,6 +139,9 @@ class Win32ProcessApi final : public ProcessApi {
   }
 
   ShellApi& Shell() override { return RealShellApi(); }
+
+ private:
+  SystemProcessQuery query_;
 };
 
 }  // namespace

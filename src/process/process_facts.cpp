@@ -4,8 +4,9 @@
 
 #include <array>
 
-#include "process/file_time.h"
-#include "process/path_rules.h"
+#include "logic/process_file_time.h"
+#include "logic/process_path_rules.h"
+#include "platform/text_codec.h"
 #include "process/version_info.h"
 
 namespace process {
@@ -59,14 +60,19 @@ TFileVersionInfo ReadFileVersionInfo(const std::wstring& path, platform::ShellAp
 }
 
 std::optional<ProcessRecord> GatherProcessRecord(const platform::ProcessEntry& entry, platform::ProcessApi& api) {
+  // A termination drops the debug privilege again; without it other users' processes would not open.
+  EnableDebugPrivilege(api);
+  return GatherProcessRecordWithPrivilege(entry, api);
+}
+
+std::optional<ProcessRecord> GatherProcessRecordWithPrivilege(const platform::ProcessEntry& entry,
+                                                              platform::ProcessApi& api) {
   ProcessRecord record;
   record.ImageName = entry.exeFile;
   record.ProcessId = entry.pid;
   record.ProcessIdText = std::to_wstring(entry.pid);
   record.ThreadCountText = std::to_wstring(entry.threadCount);
 
-  // A termination drops the debug privilege again; without it other users' processes would not open.
-  EnableDebugPrivilege(api);
   if (auto opened = api.Open(entry.pid, platform::kProcessQueryInformation)) {
     record.MemoryText = QueryProcessMemoryText(*opened);
     if (const auto times = opened->QueryTimes()) record.CreationText = FormatFileTime(times->creation);
@@ -76,7 +82,7 @@ std::optional<ProcessRecord> GatherProcessRecord(const platform::ProcessEntry& e
     record.DomainName = std::move(owner.DomainName);
   }
 
-  record.ImagePath = QueryProcessImagePath(entry.pid, api);
+  record.ImagePath = MainModulePath(entry.pid, api);
   if (!record.ImagePath.empty()) {
     record.ImagePath = StripDevicePrefix(record.ImagePath);
     const TFileVersionInfo version = ReadFileVersionInfo(record.ImagePath, api.Shell());
@@ -85,7 +91,8 @@ std::optional<ProcessRecord> GatherProcessRecord(const platform::ProcessEntry& e
     record.FileVersion = version.FileVersion;
     record.ProductName = version.ProductName;
   }
-  record.IconIndex = SystemIconIndex(ExtractExePath(record.ImagePath, L"\\SystemRoot\\"), api);
+  record.IconIndex =
+      api.Shell().SysIconIndex(ExtractExePath(record.ImagePath, L"\\SystemRoot\\", platform::SystemEncoding()));
   return record;
 }
 
@@ -115,6 +122,10 @@ std::wstring QueryProcessMemoryText(platform::OpenedProcess& process) {
 
 std::wstring QueryProcessImagePath(uint32_t pid, platform::ProcessApi& api) {
   EnableDebugPrivilege(api);
+  return MainModulePath(pid, api);
+}
+
+std::wstring MainModulePath(uint32_t pid, platform::ProcessApi& api) {
   const auto opened = api.Open(pid, platform::kProcessQueryInformation | platform::kProcessVmRead);
   if (!opened) return {};
   return opened->MainModuleFileName(kImagePathBufferChars);

@@ -8,16 +8,19 @@
 #include <string>
 
 #include "platform/process_api.h"
-#include "platform/process_entry.h"
+#include "logic/process_entry.h"
 #include "platform/shell_api.h"
 #include "platform/system_api.h"
-#include "process/process_record.h"
+#include "logic/process_record.h"
 
 namespace process {
 
 // Gathers one row for a snapshot entry. nullopt when the owner query was not ok
 // (the refresh pass must then end without adding or removing rows).
 std::optional<ProcessRecord> GatherProcessRecord(const platform::ProcessEntry& entry, platform::ProcessApi& api);
+// The same for a caller that has enabled the debug privilege itself (once for a whole pass).
+std::optional<ProcessRecord> GatherProcessRecordWithPrivilege(const platform::ProcessEntry& entry,
+                                                              platform::ProcessApi& api);
 
 struct ProcessOwner {
   std::wstring UserName;
@@ -34,6 +37,8 @@ std::wstring QueryProcessMemoryText(platform::OpenedProcess& process);
 
 // Full path of the process's main module (as the system reports it), or empty text.
 std::wstring QueryProcessImagePath(uint32_t pid, platform::ProcessApi& api);
+// The same without touching the debug privilege.
+std::wstring MainModulePath(uint32_t pid, platform::ProcessApi& api);
 
 // Index in the system small-icon list for the path's file type.
 int SystemIconIndex(const std::wstring& path, platform::ProcessApi& api);

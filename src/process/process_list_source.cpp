@@ -7,7 +7,12 @@ namespace process {
 std::optional<std::vector<platform::ProcessEntry>> SystemProcessSource::Snapshot() { return api_.SnapshotProcesses(); }
 
 std::optional<ProcessRecord> SystemProcessSource::Gather(const platform::ProcessEntry& entry) {
-  return GatherProcessRecord(entry, api_);
+  // Once per pass: a termination between passes drops the privilege, so each pass takes it again.
+  if (!privilegeEnabled_) {
+    api_.SetPrivilege(platform::kDebugPrivilege, true);
+    privilegeEnabled_ = true;
+  }
+  return GatherProcessRecordWithPrivilege(entry, api_);
 }
 
 }  // namespace process

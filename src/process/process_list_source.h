@@ -1,7 +1,7 @@
 // The process list's source over the running system: snapshots and the facts of new processes.
 #pragma once
 #include "platform/process_api.h"
-#include "process/process_list.h"
+#include "logic/process_list.h"
 
 namespace process {
 
@@ -10,9 +10,11 @@ class SystemProcessSource final : public ProcessSource {
   explicit SystemProcessSource(platform::ProcessApi& api) : api_(api) {}
   std::optional<std::vector<platform::ProcessEntry>> Snapshot() override;
   std::optional<ProcessRecord> Gather(const platform::ProcessEntry& entry) override;
+  void BeginPass() override { privilegeEnabled_ = false; }
 
  private:
   platform::ProcessApi& api_;
+  bool privilegeEnabled_ = false;  // in this pass
 };
 
 }  // namespace process

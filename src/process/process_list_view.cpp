@@ -105,12 +105,16 @@ void ListViewProcessRows::BeginUpdate() {
 }
 
 void ListViewProcessRows::EndUpdate() {
-  if (updateDepth_ > 0 && --updateDepth_ == 0) SetRedraw(true);
+  if (updateDepth_ > 0 && --updateDepth_ == 0) {
+    ::SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(list_, nullptr, TRUE);
+  }
 }
 
-void ListViewProcessRows::SetRedraw(bool redraw) {
-  ::SendMessageW(list_, WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
-  if (redraw) ::InvalidateRect(list_, nullptr, TRUE);
+void ListViewProcessRows::SetRedraw(bool /*redraw*/) {
+  // An incremental pass adds or removes a few rows: the control invalidates exactly those
+  // (and the rows that move up), and painting waits for the queue to run dry anyway. Turning
+  // drawing off and on again would repaint every visible row instead.
 }
 
 void ListViewProcessRows::ScrollToEnd() {

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "process/process_list.h"
+#include "logic/process_list.h"
 
 namespace process {
 

@@ -3,17 +3,12 @@
 #include <windows.h>
 
 #include <string>
-#include <string_view>
 
-#include "report/report_list.h"
+#include "logic/report_html_text.h"
 
 namespace report {
 
-// < > & and " as character references, so a process name or window title stays text in the
-// reader's browser; every other character as it stands.
-std::wstring HtmlEscape(std::wstring_view text);
-
-// The report's bytes in the ANSI code page, CR LF line ends.
+// HtmlReportText of logic/report_html_text.h in the system's ANSI code page.
 std::string HtmlReportText(const ReportList& list, bool centredHeader);
 
 // Creates the missing folders of a folder path; true when the folder exists afterwards.

@@ -4,15 +4,13 @@
 
 #include <vector>
 
+#include "logic/dialog_filter.h"
+
 namespace report {
 namespace {
 
 bool RunSystemDialog(FileSaveDialog& dialog, HWND owner) {
-  // The common dialog wants pairs separated by NULs and a double NUL at the end.
-  std::wstring filter = dialog.Filter;
-  for (auto& c : filter)
-    if (c == L'|') c = L'\0';
-  filter.append(2, L'\0');
+  const std::wstring filter = logic::DialogFilter(dialog.Filter);
 
   std::vector<wchar_t> file(32768, L'\0');
   dialog.FileName.copy(file.data(), std::min(dialog.FileName.size(), file.size() - 1));

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "errors/app_error.h"
 #include "platform/text_codec.h"
 #include "ui/app.h"
 
@@ -12,6 +11,11 @@ namespace {
 ErrorReporter& Reporter() {
   static ErrorReporter reporter;
   return reporter;
+}
+
+ErrorMessageReader& MessageReader() {
+  static ErrorMessageReader reader;
+  return reader;
 }
 
 void PlainMessageBox(const std::exception_ptr& error) {
@@ -38,11 +42,13 @@ void ReportError(std::exception_ptr error) noexcept {
   }
 }
 
+void SetErrorMessageReader(ErrorMessageReader reader) { MessageReader() = std::move(reader); }
+
 std::wstring ErrorMessage(const std::exception_ptr& error) {
+  if (MessageReader())
+    if (auto message = MessageReader()(error)) return *message;
   try {
     std::rethrow_exception(error);
-  } catch (const errors::AppError& e) {
-    return e.Message();
   } catch (const std::exception& e) {
     return platform::FromUtf8(e.what());
   } catch (...) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -38,5 +39,10 @@ void Guarded(F&& f) noexcept requires std::is_void_v<std::invoke_result_t<F>> {
 
 // Message text of any exception, for the plain message box and the report.
 std::wstring ErrorMessage(const std::exception_ptr& error);
+
+// Reads the message of the program's own error types (their module registers it, so the
+// toolkit needs none of their headers); nullopt for an exception it does not know.
+using ErrorMessageReader = std::function<std::optional<std::wstring>(const std::exception_ptr&)>;
+void SetErrorMessageReader(ErrorMessageReader reader);
 
 }  // namespace ui

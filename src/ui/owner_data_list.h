@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "report/report_list.h"
+#include "logic/report_list.h"
 #include "ui/list_view.h"
 
 namespace ui {

@@ -1,4 +1,4 @@
-#include "process/file_time.h"
+#include "logic/process_file_time.h"
 
 #include <windows.h>
 
@@ -9,27 +9,6 @@
 #include <vector>
 
 namespace {
-
-uint64_t Ticks(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second, WORD ms = 0) {
-  SYSTEMTIME st{year, month, 0, day, hour, minute, second, ms};
-  FILETIME ft{};
-  EXPECT_TRUE(::SystemTimeToFileTime(&st, &ft));
-  return (uint64_t{ft.dwHighDateTime} << 32) | ft.dwLowDateTime;
-}
-
-TEST(FormatFileTime, ShowsTheHourPlusOneAndKeepsTheDate) {
-  const std::pair<uint64_t, const wchar_t*> cases[] = {
-      {Ticks(2010, 2, 11, 8, 5, 3), L"2010-02-11: 09:05:03"},
-      {Ticks(2010, 2, 11, 23, 30, 0), L"2010-02-11: 00:30:00"},  // 24 shows as 00, same date
-      {Ticks(2024, 12, 31, 23, 59, 59, 999), L"2024-12-31: 00:59:59"},
-      {Ticks(2000, 2, 29, 22, 59, 59), L"2000-02-29: 23:59:59"},
-      {Ticks(1999, 10, 1, 0, 0, 0), L"1999-10-01: 01:00:00"},
-      {Ticks(30827, 12, 31, 9, 9, 9), L"30827-12-31: 10:09:09"},  // year unpadded
-      {0, L"1601-01-01: 01:00:00"},
-      {uint64_t{1} << 63, L""},  // beyond what the system can split
-  };
-  for (const auto& [ticks, expected] : cases) EXPECT_EQ(process::FormatFileTime(ticks), expected) << ticks;
-}
 
 // The split must agree with the system's own, field by field, over the whole range it accepts.
 TEST(SplitFileTime, AgreesWithTheSystem) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes/fake_process_api.h"
-#include "process/file_time.h"
+#include "logic/process_file_time.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "inspect/find_text_form.h"
 #include "inspect/view_form.h"
 #include "inspect/views_menu.h"
-#include "report/memory_list.h"
+#include "logic/report_memory_list.h"
 #include "support/page_host.h"
 #include "ui/controls.h"
 

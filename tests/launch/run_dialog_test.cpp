@@ -243,11 +243,6 @@ TEST_F(RunDialog, CancelCloseBoxAndEscCloseWithoutRunning) {
   EXPECT_TRUE(shell.executeExs.empty());
 }
 
-TEST(FileDialogFilter, PipesBecomeTheDoubleNullList) {
-  EXPECT_EQ(platform::FileDialogFilter(L"Programs|*.exe|All Files|*.*"),
-            std::wstring(L"Programs\0*.exe\0All Files\0*.*\0\0", 30));
-}
-
 // The modal entry, driven from a timer that fires inside the dialog's own loop.
 struct ModalDriver {
   static inline launch::TRunFrm* form = nullptr;

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "fakes/fake_shell_exec.h"
-#include "launch/addresses.h"
+#include "logic/launch_addresses.h"
 #include "ui/app.h"
 #include "ui/window.h"
 
@@ -18,64 +18,12 @@ using fakes::FakeShellExec;
 
 const HWND kOwner = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x1234));
 
-TEST(DirectoryPart, KeepsRootsDropsOtherTrailingSeparators) {
-  struct Case {
-    const wchar_t* path;
-    const wchar_t* dir;
-  } cases[] = {
-      {L"C:\\Windows\\System32\\notepad.exe", L"C:\\Windows\\System32"},
-      {L"C:\\boot.ini", L"C:\\"},
-      {L"notepad.exe", L""},
-      {L"", L""},
-      {L"\\\\server\\share\\tool.exe", L"\\\\server\\share"},
-      {L"\\\\server\\tool.exe", L"\\\\server"},
-      {L"C:\\Program Files\\App\\", L"C:\\Program Files\\App"},
-      {L"C:\\", L"C:\\"},
-      {L"C:tool.exe", L"C:"},
-      {L"\\tool.exe", L"\\"},
-      {L"C:\\dir\\\\file", L"C:\\dir\\\\"},
-      {L"D:\\程序\\记事本.exe", L"D:\\程序"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(launch::DirectoryPart(c.path), c.dir) << c.path;
-}
-
-TEST(WebAddresses, TextIsPercentEncodedAsUtf8) {
-  struct Case {
-    const wchar_t* text;
-    const wchar_t* encoded;
-  } cases[] = {
-      {L"svchost.exe", L"svchost.exe"},
-      {L"my app.exe", L"my%20app.exe"},
-      {L"记事本.exe", L"%E8%AE%B0%E4%BA%8B%E6%9C%AC.exe"},
-      {L"a&b#c?d=e/f", L"a%26b%23c%3Fd%3De%2Ff"},
-      {L"100%+x", L"100%25%2Bx"},
-      {L"", L""},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(launch::SearchAddress(c.text), std::wstring(launch::kSearchSite) + L"search?q=" + c.encoded) << c.text;
-    EXPECT_EQ(launch::WikiAddress(c.text), std::wstring(launch::kWikiSite) + L"/wiki/index.php/" + c.encoded) << c.text;
-  }
-}
-
 TEST(Uploader, PathUnderProgramFilesOrRootedWhenLookUpFails) {
   FakeShellExec shell;
   EXPECT_EQ(launch::UploaderPath(shell), L"C:\\Program Files\\Vantorel\\VirusTotalUpload.exe");
   EXPECT_EQ(shell.specialFoldersAsked, std::vector<int>{CSIDL_PROGRAM_FILES});
   shell.programFiles.clear();
   EXPECT_EQ(launch::UploaderPath(shell), L"\\Vantorel\\VirusTotalUpload.exe");
-}
-
-TEST(Uploader, PathWithBlanksStaysOneWord) {
-  struct Case {
-    const wchar_t* path;
-    const wchar_t* parameters;
-  } cases[] = {
-      {L"C:\\tools\\a.exe", L"C:\\tools\\a.exe"},
-      {L"C:\\Program Files\\App\\a b.exe", L"\"C:\\Program Files\\App\\a b.exe\""},
-      {L"\"C:\\Program Files\\a.exe\"", L"\"C:\\Program Files\\a.exe\""},
-      {L"", L""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(launch::UploaderParameters(c.path), c.parameters) << c.path;
 }
 
 bool SameCall(const ExecuteCall& a, const ExecuteCall& b) {

@@ -11,7 +11,7 @@
 #include "platform/process_api.h"
 #include "platform/sleeper_child.h"
 #include "platform/system_api.h"
-#include "process/path_rules.h"
+#include "logic/process_path_rules.h"
 #include "process/process_facts.h"
 
 namespace {

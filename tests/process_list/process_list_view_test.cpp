@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_process_list.h"
+#include "logic/process_list_fake.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "report/memory_list.h"
+#include "logic/report_memory_list.h"
 #include "report/save_dialog.h"
 #include "support/temp_folder.h"
 

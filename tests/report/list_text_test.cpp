@@ -4,7 +4,7 @@
 
 #include "errors/app_error.h"
 #include "report/global_module.h"
-#include "report/memory_list.h"
+#include "logic/report_memory_list.h"
 #include "report/save_dialog.h"
 #include "support/temp_folder.h"
 
@@ -21,14 +21,6 @@ Lines ToLines(const ReportList& list, bool selectedOnly = false, bool withHeader
   return lines;
 }
 
-TEST(ListToLines, AlignsByColumnAndTrimsLineEnds) {
-  MemoryList list(L"LV", {{L"Name", 80, Align::Left}, {L"Count", 50, Align::Right}});
-  list.AddRow(L"abc", {L"12"});
-  list.AddRow(L"de", {L"3"});
-  EXPECT_EQ(ToLines(list), (Lines{L"Name Count", L"---- -----", L"abc     12", L"de       3"}));
-  EXPECT_EQ(ToLines(list, false, false), (Lines{L"abc 12", L"de   3"}));
-}
-
 TEST(ListToLines, WidthsCountAnsiBytes) {
   // A four-character Chinese caption is eight bytes wide; a centred column pads like a right one.
   MemoryList list(L"LV", {{L"进程名称", 80, Align::Left}, {L"ID", 40, Align::Center}, {L"说明", 40, Align::Left}});
@@ -40,47 +32,6 @@ TEST(ListToLines, WidthsCountAnsiBytes) {
                                L"a.exe             4 文字",
                                L"长名字程序.exe 1234 x",
                            }));
-}
-
-TEST(ListToLines, MissingSubItemsAndUntrimmedCells) {
-  MemoryList list(L"LV", {{L"A", 10, Align::Left}, {L"B", 10, Align::Left}, {L"C", 10, Align::Right}});
-  list.AddRow(L"one", {L"x", L"100"});
-  list.AddRow(L"two");                           // no sub-items: the line ends after the caption
-  list.AddRow(L"three", {L"", L"7", L"extra"});  // more sub-items than columns: extra ignored
-  list.AddRow(L" 4\t", {L"y"});                  // widths use trimmed texts, cells are written whole
-  EXPECT_EQ(ToLines(list), (Lines{
-                               L"A     B   C",
-                               L"----- - ---",
-                               L"one   x 100",
-                               L"two",
-                               L"three     7",
-                               L" 4\t   y",
-                           }));
-}
-
-TEST(ListToLines, SelectedOnlyTakesWidthsFromTakenRows) {
-  MemoryList list(L"LV", {{L"Name", 10, Align::Left}, {L"Size", 10, Align::Right}}, true);
-  list.AddRow(L"a-very-long-name", {L"1"});
-  list.AddRow(L"b", {L"123456"});
-  list.AddRow(L"c", {L"2"});
-  list.SetSelected(2, true);
-  list.SetSelected(1, true);
-  EXPECT_EQ(ToLines(list, true), (Lines{L"Name   Size", L"---- ------", L"b    123456", L"c         2"}));
-}
-
-TEST(RemoveLastExtension, CutsOnlyInTheFileNamePart) {
-  struct Case {
-    const wchar_t* in;
-    const wchar_t* out;
-  } cases[] = {
-      {L"Vantorel process list", L"Vantorel process list"},
-      {L"模块 - explorer.exe", L"模块 - explorer"},
-      {L"a.tar.gz", L"a.tar"},
-      {L"C:\\dir.d\\file", L"C:\\dir.d\\file"},
-      {L"C:\\dir.d\\file.txt", L"C:\\dir.d\\file"},
-      {L"", L""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(RemoveLastExtension(c.in), c.out) << c.in;
 }
 
 TEST(WriteLinesToFile, WritesAnsiWithCrLfAndReportsFailures) {

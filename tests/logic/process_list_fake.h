@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "process/process_list.h"
+#include "logic/process_list.h"
 
 namespace plist_test {
 
@@ -25,13 +25,19 @@ class FakeSource : public process::ProcessSource {
   std::set<uint32_t> ownerFails;
   std::vector<uint32_t> gathered;
   std::function<void()> onGather;
+  int snapshots = 0;
+  int passes = 0;
 
   void Set(const std::vector<Proc>& procs, uint32_t threads = 1) {
     running.emplace();
     for (const Proc& p : procs) running->push_back({p.pid, 0, threads, 8, p.name});
   }
 
-  std::optional<std::vector<platform::ProcessEntry>> Snapshot() override { return running; }
+  std::optional<std::vector<platform::ProcessEntry>> Snapshot() override {
+    ++snapshots;
+    return running;
+  }
+  void BeginPass() override { ++passes; }
 
   std::optional<process::ProcessRecord> Gather(const platform::ProcessEntry& entry) override {
     gathered.push_back(entry.pid);

@@ -1,4 +1,4 @@
-#include "report/memory_list.h"
+#include "logic/report_memory_list.h"
 
 #include <stdexcept>
 

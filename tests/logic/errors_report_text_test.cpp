@@ -1,9 +1,11 @@
-#include "errors/report_text.h"
+#include "logic/errors_report_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "text_encoding_fake.h"
 
 namespace errors {
 namespace {
@@ -202,14 +204,15 @@ TEST(ClipboardForm, MessageEmptyLineDetails) {
 }
 
 TEST(LogRecordText, FramedDateAndTrimmedLines) {
+  const logic::TextEncoding& kEncoding = testing_logic::TestEncoding();
   const std::string rule(100, '=');
-  const std::string record = LogRecord(true, L"2024/3/9 14:05:01", L"拒绝访问.  \r\n\r\nline two\t \nlast");
+  const std::string record = LogRecord(true, L"2024/3/9 14:05:01", L"拒绝访问.  \r\n\r\nline two\t \nlast", kEncoding);
   const std::string date = "= 2024/3/9 14:05:01" + std::string(96 - 17, ' ') + " =";
   ASSERT_EQ(date.size(), 100u);
-  // The report's Chinese is written in code page 936.
-  EXPECT_EQ(record, rule + "\r\n" + date + "\r\n" + rule + "\r\n" + "\xBE\xDC\xBE\xF8\xB7\xC3\xCE\xCA.\r\n\r\n" +
+  // The report's Chinese is written in the ANSI code page.
+  EXPECT_EQ(record, rule + "\r\n" + date + "\r\n" + rule + "\r\n" + kEncoding.ToAnsi(L"拒绝访问.") + "\r\n\r\n" +
                         "line two\r\nlast\r\n");
-  EXPECT_EQ(LogRecord(false, L"d", L"x\r\n"),
+  EXPECT_EQ(LogRecord(false, L"d", L"x\r\n", kEncoding),
             "\r\n" + rule + "\r\n= d" + std::string(95, ' ') + " =\r\n" + rule + "\r\nx\r\n");
 }
 

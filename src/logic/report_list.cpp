@@ -1,4 +1,4 @@
-#include "report/report_list.h"
+#include "logic/report_list.h"
 
 namespace report {
 

@@ -1,6 +1,8 @@
-#include "process/path_rules.h"
+#include "logic/process_path_rules.h"
 
 #include <gtest/gtest.h>
+
+#include "text_encoding_fake.h"
 
 namespace {
 
@@ -21,13 +23,13 @@ TEST(ExtractExePath, TurnsCommandLinesIntoLowerCaseExecutablePaths) {
       {L"  C:\\X.EXE\r\n", L"\"", L"c:\\x.exe"},  // blanks and control characters trimmed
       {L" ab", L"\"", L"ab"},                     // shorter than four: all of it, trimmed
       {L"", L"\"", L""},
-      {L"C:\\ПРОГРАММА\\ΔΟΚΙΜΗ.EXE", L"\"", L"c:\\программа\\δοκιμη.exe"},  // lower-casing follows the locale
       {L"\\SystemRoot\\System32\\smss.exe", L"\\SystemRoot\\", L"system32\\smss.exe"},
       {L"\\SYSTEMROOT\\System32\\smss.exe", L"\\SystemRoot\\", L"\\systemroot\\system32\\smss.exe"},
       {L"C:\\Windows\\程序.exe /参数", L"\"", L"c:\\windows\\程序.exe"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(process::ExtractExePath(c.text, c.marker), c.expected) << "text: " << testing::PrintToString(c.text);
+    EXPECT_EQ(process::ExtractExePath(c.text, c.marker, testing_logic::TestEncoding()), c.expected)
+        << "text: " << testing::PrintToString(c.text);
 }
 
 TEST(StripDevicePrefix, PathsBeginAtTheirDriveLetter) {

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/process_entry.h"
-#include "process/process_record.h"
+#include "logic/process_entry.h"
+#include "logic/process_record.h"
 
 namespace process {
 
@@ -20,6 +20,8 @@ class ProcessSource {
   // The facts of a process that has no row yet; nullopt when its owner query failed, which
   // ends the pass.
   virtual std::optional<ProcessRecord> Gather(const platform::ProcessEntry& entry) = 0;
+  // A pass that may gather rows begins (what a source prepares once per pass, not per row).
+  virtual void BeginPass() {}
 };
 
 // The rows of the list, each keyed by the PID kept as its item data.
@@ -87,6 +89,8 @@ class ProcessListController {
   void RowsReordered();
 
  private:
+  void Pass(bool full, std::optional<std::vector<platform::ProcessEntry>> snapshot);
+  bool Changed(const std::optional<std::vector<platform::ProcessEntry>>& snapshot);
   bool HasRow(uint32_t pid);
   // Re-reads the rows' PIDs when the rows were changed behind our back.
   void SyncWithRows();

@@ -1,10 +1,8 @@
-#include "errors/report_text.h"
+#include "logic/errors_report_text.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cwchar>
-
-#include "platform/text_codec.h"
 
 namespace errors {
 namespace {
@@ -22,11 +20,6 @@ std::wstring Format(const wchar_t* format, ...) {
     }
     out.resize(out.size() * 2);
   }
-}
-
-// An address as eight (sixteen on 64-bit) upper-case hexadecimal digits.
-std::wstring Address(uintptr_t value) {
-  return Format(L"%0*llX", static_cast<int>(sizeof(void*) * 2), static_cast<unsigned long long>(value));
 }
 
 constexpr wchar_t kBlankPrefix[] = L"           ";  // 11 blanks: the width of "<%.8x> "
@@ -54,6 +47,10 @@ std::wstring ToCrLf(const std::wstring& text) {
   return out;
 }
 
+std::wstring AddressText(uint64_t value) {
+  return Format(L"%0*llX", value > 0xFFFFFFFFu ? 16 : 8, static_cast<unsigned long long>(value));
+}
+
 std::wstring MessageText(const std::wstring& message) {
   std::wstring text = message;
   if (text.empty() || text.back() != L'.') text += L'.';
@@ -69,7 +66,7 @@ std::vector<std::wstring> HeaderLines(const std::wstring& className, uintptr_t a
   if (thread)
     lines.push_back(L"Thread: " + *thread);
   else
-    lines.push_back(L"Exception address: " + Address(address));
+    lines.push_back(L"Exception address: " + AddressText(address));
   lines.push_back(SeparatorLine());
   return lines;
 }
@@ -146,12 +143,13 @@ std::vector<std::wstring> SystemLines(const SystemFacts& facts) {
 }
 
 std::wstring StackEntryLine(const StackEntry& entry) {
-  std::wstring line = L"[" + Address(entry.address) + L"] ";
+  std::wstring line = L"[" + AddressText(entry.address) + L"] ";
   if (entry.module.empty())
     line += L"<unknown module>";
   else
-    line += entry.module + L"+" + Address(entry.moduleOffset);
-  if (!entry.function.empty()) line += Format(L" %ls + 0x%X", entry.function.c_str(), entry.functionOffset);
+    line += entry.module + L"+" + AddressText(entry.moduleOffset);
+  if (!entry.function.empty())
+    line += Format(L" %ls + 0x%llX", entry.function.c_str(), static_cast<unsigned long long>(entry.functionOffset));
   if (!entry.sourceFile.empty() && entry.line) line += Format(L" (%ls, line %u)", entry.sourceFile.c_str(), entry.line);
   return line;
 }
@@ -161,9 +159,9 @@ std::vector<std::wstring> ModuleLines(std::vector<ModuleEntry> modules) {
                    [](const ModuleEntry& a, const ModuleEntry& b) { return a.loadAddress < b.loadAddress; });
   std::vector<std::wstring> lines{L"List of loaded modules:"};
   for (const auto& m : modules) {
-    lines.push_back(L"[" + Address(m.loadAddress) + L"] " + m.path);
+    lines.push_back(L"[" + AddressText(m.loadAddress) + L"] " + m.path);
     const std::wstring prefix =
-        m.preferredBase != m.loadAddress ? L"<" + Address(m.preferredBase) + L"> " : std::wstring(kBlankPrefix);
+        m.preferredBase != m.loadAddress ? L"<" + AddressText(m.preferredBase) + L"> " : std::wstring(kBlankPrefix);
     if (!m.hasVersion) {
       lines.push_back(prefix + L"(no version info)");
       continue;
@@ -213,11 +211,12 @@ std::wstring ClipboardText(const std::wstring& message, const std::wstring& deta
   return text + L"\r\n" + details;
 }
 
-std::string LogRecord(bool fileEmpty, const std::wstring& dateTime, const std::wstring& report) {
+std::string LogRecord(bool fileEmpty, const std::wstring& dateTime, const std::wstring& report,
+                      const logic::TextEncoding& encoding) {
   const std::string rule(100, '=');
   std::string out;
   if (!fileEmpty) out += "\r\n";
-  std::string date = platform::ToAnsi(dateTime);
+  std::string date = encoding.ToAnsi(dateTime);
   if (date.size() < 96) date.resize(96, ' ');
   out += rule + "\r\n= " + date + " =\r\n" + rule + "\r\n";
   // Split the report at any line break; a final break does not start another line.
@@ -228,7 +227,7 @@ std::string LogRecord(bool fileEmpty, const std::wstring& dateTime, const std::w
     if (end == std::wstring::npos) end = text.size();
     std::wstring line = text.substr(start, end - start);
     while (!line.empty() && (line.back() == L' ' || line.back() == L'\t')) line.pop_back();
-    out += platform::ToAnsi(line) + "\r\n";
+    out += encoding.ToAnsi(line) + "\r\n";
     start = end + 2;
   }
   return out;

@@ -1,23 +1,7 @@
-#include "process/path_rules.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <cwctype>
-#endif
+#include "logic/process_path_rules.h"
 
 namespace process {
 namespace {
-
-// Locale-aware, as the system lower-cases text (also Greek, Cyrillic and full-width letters).
-void ToLowerInPlace(std::wstring& text) {
-  if (text.empty()) return;
-#ifdef _WIN32
-  ::CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
-#else
-  for (auto& c : text) c = static_cast<wchar_t>(std::towlower(c));
-#endif
-}
 
 bool IsBlankOrControl(wchar_t c) { return c <= L' '; }
 
@@ -39,9 +23,9 @@ std::wstring ReplaceAll(std::wstring text, std::wstring_view find, std::wstring_
   return text;
 }
 
-std::wstring ExtractExePath(std::wstring_view text, std::wstring_view marker) {
+std::wstring ExtractExePath(std::wstring_view text, std::wstring_view marker, const logic::TextEncoding& encoding) {
   std::wstring s = ReplaceAll(std::wstring(text), marker, L"");
-  ToLowerInPlace(s);
+  encoding.ToLower(s);
   const size_t exe = s.find(L".exe");
   // Up to and including ".exe" plus one character; without ".exe" the first four characters.
   const size_t keep = exe == std::wstring::npos ? 4 : exe + 5;
@@ -59,8 +43,8 @@ std::wstring StripDevicePrefix(std::wstring_view path) {
   return std::wstring(path.substr(colon - 1));
 }
 
-std::wstring FileNamePart(std::wstring_view path) {
-  const size_t sep = path.find_last_of(L"\\:");
+std::wstring FileNamePart(std::wstring_view path, std::wstring_view separators) {
+  const size_t sep = path.find_last_of(separators);
   return std::wstring(sep == std::wstring_view::npos ? path : path.substr(sep + 1));
 }
 

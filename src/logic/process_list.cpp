@@ -1,4 +1,4 @@
-#include "process/process_list.h"
+#include "logic/process_list.h"
 
 #include <unordered_set>
 
@@ -9,6 +9,11 @@ ProcessListController::ProcessListController(ProcessSource& source, ProcessRows&
     : source_(source), rows_(rows), host_(host), busy_(refreshBusy) {}
 
 void ProcessListController::RefreshProcessList(bool full) {
+  if (busy_) return;
+  Pass(full, source_.Snapshot());
+}
+
+void ProcessListController::Pass(bool full, std::optional<std::vector<platform::ProcessEntry>> snapshot) {
   if (busy_) return;
   busy_ = true;
 
@@ -50,10 +55,14 @@ void ProcessListController::RefreshProcessList(bool full) {
 
   std::unordered_set<uint32_t> seen;
   int seenRows = 0;  // rows whose PID is in the seen set
-  if (auto snapshot = source_.Snapshot()) {
+  source_.BeginPass();
+  if (snapshot) {
     seen.reserve(snapshot->size());
     for (const platform::ProcessEntry& entry : *snapshot) {
       if (!seen.insert(entry.pid).second) continue;
+      // A process can be listed before its image name is set; a row without a name would stay
+      // nameless for good, so it waits for the next pass.
+      if (entry.exeFile.empty()) continue;
       if (auto it = rowsPerPid_.find(entry.pid); it != rowsPerPid_.end()) {
         seenRows += it->second;
         continue;  // a listed process is never read again
@@ -87,11 +96,14 @@ void ProcessListController::RefreshProcessList(bool full) {
   }
 }
 
-bool ProcessListController::ProcessListChanged() {
+bool ProcessListController::ProcessListChanged() { return Changed(source_.Snapshot()); }
+
+bool ProcessListController::Changed(const std::optional<std::vector<platform::ProcessEntry>>& snapshot) {
   SyncWithRows();
   size_t entries = 0;
-  if (auto snapshot = source_.Snapshot()) {
+  if (snapshot) {
     for (const platform::ProcessEntry& entry : *snapshot) {
+      if (entry.exeFile.empty()) continue;  // gets its row once it has a name
       ++entries;
       if (!HasRow(entry.pid)) return true;
     }
@@ -102,7 +114,9 @@ bool ProcessListController::ProcessListChanged() {
 void ProcessListController::RefreshTimerTick(bool windowEnabled, bool terminating) {
   // While busy the pass would return at once: spare the snapshot too.
   if (terminating || !windowEnabled || busy_) return;
-  if (ProcessListChanged()) RefreshProcessList(false);
+  // One snapshot serves both the check and the pass.
+  auto snapshot = source_.Snapshot();
+  if (Changed(snapshot)) Pass(false, std::move(snapshot));
 }
 
 int ProcessListController::FindRow(uint32_t pid) {

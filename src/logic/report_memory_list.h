@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "report/report_list.h"
+#include "logic/report_list.h"
 
 namespace report {
 

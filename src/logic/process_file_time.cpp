@@ -1,4 +1,4 @@
-#include "process/file_time.h"
+#include "logic/process_file_time.h"
 
 namespace process {
 namespace {

@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "logic/text_encoding.h"
+
 namespace errors {
+
+// An address as eight upper-case hexadecimal digits (sixteen when it needs more, on 64-bit).
+std::wstring AddressText(uint64_t value);
 
 // The message as the dialog shows it: a "." appended unless it ends with one, line breaks as CR LF.
 std::wstring MessageText(const std::wstring& message);
@@ -108,6 +113,7 @@ std::wstring ClipboardText(const std::wstring& message, const std::wstring& deta
 
 // One log record in the system code page: a blank line first unless the file is empty, the
 // framed date line, then the report with trailing blanks removed and every line ended by CR LF.
-std::string LogRecord(bool fileEmpty, const std::wstring& dateTime, const std::wstring& report);
+std::string LogRecord(bool fileEmpty, const std::wstring& dateTime, const std::wstring& report,
+                      const logic::TextEncoding& encoding);
 
 }  // namespace errors

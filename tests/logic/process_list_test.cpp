@@ -1,10 +1,10 @@
-#include "process/process_list.h"
+#include "logic/process_list.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "fake_process_list.h"
+#include "process_list_fake.h"
 
 namespace {
 
@@ -217,7 +217,21 @@ TEST(TimerTick, RunsAPassOnlyWhenEnabledNotEndingNotBusyAndChanged) {
     f.list.RefreshTimerTick(c.enabled, c.terminating);
     EXPECT_EQ(f.rows.RowCount(), c.passRuns ? 2 : 1);
     EXPECT_EQ(!f.log.empty(), c.passRuns);
+    EXPECT_LE(f.source.snapshots, 1) << "one system query serves the check and the pass";
   }
+}
+
+TEST(TimerTick, AProcessWithoutANameYetGetsItsRowOnTheTickThatSeesItsName) {
+  Fixture f;
+  f.rows.Fill({{1, L"a"}});
+  f.source.Set({{1, L"a"}, {2, L""}});
+  f.list.RefreshTimerTick(true, false);
+  EXPECT_EQ(f.rows.Pids(), (std::vector<uint32_t>{1})) << "no nameless row";
+  EXPECT_TRUE(f.log.empty()) << "a nameless entry alone is no change";
+  f.source.Set({{1, L"a"}, {2, L"b.exe"}});
+  f.list.RefreshTimerTick(true, false);
+  EXPECT_EQ(f.rows.Names(), (std::vector<std::wstring>{L"a", L"b.exe"}));
+  EXPECT_EQ(f.source.passes, 1) << "the source prepares once per pass, not per row";
 }
 
 TEST(RowIndex, FollowsSortingAndRowsDeletedElsewhere) {
