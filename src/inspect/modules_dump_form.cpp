@@ -57,10 +57,6 @@ void InsertRow(HWND list, int index, const report::Row& row) {
 TModulesDumpForm::TModulesDumpForm(ViewRegistry* views, platform::ProcessApi& processes, platform::ShellExecApi& shell)
     : TViewForm(views), processes_(processes), shell_(shell) {}
 
-TModulesDumpForm::~TModulesDumpForm() {
-  if (popup_) ::DestroyMenu(popup_);
-}
-
 void TModulesDumpForm::CreateControls() {
   ::SetWindowPos(hwnd(), nullptr, 0, 0, 469, 336, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   ui::ActionList& actions = Actions();
@@ -100,7 +96,7 @@ void TModulesDumpForm::CreateControls() {
       Item(L"Save2", kSaveToFile1), ui::MenuItem::Separator(),      Item(L"SelectAll2", kSelectAll1),
       Item(L"DumpPE2", kDumpPe1),   Item(L"FileProp2", kFileProp1),
   };
-  popup_ = ui::BuildMenu(popup, actions, true);
+  popup_.reset(ui::BuildMenu(popup, actions, true));
   ::SetFocus(ModulesListView);
 }
 
@@ -184,7 +180,7 @@ LRESULT TModulesDumpForm::OnNotify(NMHDR* header) {
 }
 
 void TModulesDumpForm::OnContextMenu(HWND from, POINT at) {
-  if (from == ModulesListView) TrackPopup(popup_, from, at);
+  if (from == ModulesListView) TrackPopup(popup_.get(), from, at);
 }
 
 void ModulesWindowHolder::DumpModules1Execute() {

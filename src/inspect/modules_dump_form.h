@@ -9,6 +9,7 @@
 #include <string>
 
 #include "inspect/module_census_source.h"
+#include "inspect/unique_menu.h"
 #include "inspect/view_form.h"
 
 namespace platform {
@@ -23,7 +24,6 @@ class TModulesDumpForm final : public TViewForm {
   enum Command : int { kFileProp1 = kFirstOwnCommand, kDumpPe1 };
 
   TModulesDumpForm(ViewRegistry* views, platform::ProcessApi& processes, platform::ShellExecApi& shell);
-  ~TModulesDumpForm() override;
 
   // The hand-off behind Dump PE (default: OpenInZoVaraza) and the image-base reader of the
   // fill (default: TGlobalModule::ReadImageBase); tests put their own in.
@@ -52,7 +52,7 @@ class TModulesDumpForm final : public TViewForm {
 
   platform::ProcessApi& processes_;
   platform::ShellExecApi& shell_;
-  HMENU popup_ = nullptr;
+  UniqueMenu popup_;
   int lastReads_ = 0;
 };
 

@@ -3,6 +3,8 @@
 #include <objbase.h>
 #include <oleauto.h>
 
+#include <cwchar>
+#include <string>
 #include <vector>
 
 #include "errors/app_error.h"
@@ -35,8 +37,15 @@ struct BstrTraits {
 };
 using UniqueBstr = platform::UniqueResource<BstrTraits>;
 
+// The system's text of the result, or its number where the system has no text for it.
 [[noreturn]] void RaiseOleError(HRESULT hr) {
-  throw errors::AppError(errors::SystemErrorText(static_cast<uint32_t>(hr)), "EOleSysError");
+  std::wstring text = errors::SystemErrorText(static_cast<uint32_t>(hr));
+  if (text.empty()) {
+    wchar_t number[32];
+    swprintf(number, 32, L"OLE error %.8X", static_cast<unsigned>(hr));
+    text = number;
+  }
+  throw errors::AppError(text, "EOleSysError");
 }
 
 void Check(HRESULT hr) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "inspect/find_text_form.h"
+#include "inspect/unique_menu.h"
 #include "platform/unique_handle.h"
 #include "report/global_module.h"
 #include "report/list_sort.h"
@@ -24,14 +25,6 @@ std::vector<TViewForm*>& LiveViews() {
   static std::vector<TViewForm*> views;
   return views;
 }
-
-struct MenuTraits {
-  using Handle = HMENU;
-  static Handle Empty() { return nullptr; }
-  static bool IsValid(Handle h) { return h != nullptr; }
-  static void Close(Handle h) { ::DestroyMenu(h); }
-};
-using UniqueMenu = platform::UniqueResource<MenuTraits>;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "inspect/unique_menu.h"
 #include "launch/shell_handoffs.h"
 #include "logic/inspect_module_census.h"
 #include "platform/services.h"
@@ -22,14 +23,6 @@ namespace {
 constexpr int kListView2Id = 1;
 constexpr int kPathColumn = 3;  // "文件名称"
 constexpr int kDllImage = 3;    // ImageList3's picture of a module file
-
-struct MenuTraits {
-  using Handle = HMENU;
-  static Handle Empty() { return nullptr; }
-  static bool IsValid(Handle h) { return h != nullptr; }
-  static void Close(Handle h) { ::DestroyMenu(h); }
-};
-using UniqueMenu = platform::UniqueResource<MenuTraits>;
 
 struct DllRow {
   std::wstring caption;
@@ -192,7 +185,7 @@ void DllsPage::OnContextMenu(HWND from, POINT at) {
     ::GetWindowRect(ListView2, &r);
     at = POINT{r.left + 8, r.top + 8};
   }
-  UniqueMenu PopupMenu5(::CreatePopupMenu());
+  inspect::UniqueMenu PopupMenu5(::CreatePopupMenu());
   ::AppendMenuW(PopupMenu5.get(), MF_STRING, kRefresh2, L"刷新");
   ::AppendMenuW(PopupMenu5.get(), MF_STRING, kOpenContainingFolder1, L"打开文件夹");
   ::AppendMenuW(PopupMenu5.get(), MF_STRING, kProperties2, L"属性");
