@@ -12,6 +12,7 @@
 
 #include "../tests/inspect/census_hosts.h"
 #include "inspect/module_census_source.h"
+#include "platform/memory_api.h"
 #include "platform/process_api.h"
 #include "platform/services.h"
 #include "platform/shell_api.h"
@@ -91,7 +92,8 @@ int main() {
   ui::BusyMark busy;
   ui::ActionList actions;
   platform::Win32ShellExec shell;
-  platform::Services services{platform::RealProcessApi(), platform::RealShellApi(), shell, platform::RealSystemApi()};
+  platform::Services services{platform::RealProcessApi(), platform::RealShellApi(), shell, platform::RealSystemApi(),
+                             platform::RealMemoryApi()};
   ui::PageContext context{services, panel, status, timers, busy, actions, frame};
   sysconfig::DllsPage page(context);
   page.Create(frame, 4);

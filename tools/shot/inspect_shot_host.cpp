@@ -5,6 +5,7 @@
 
 #include "inspect/find_text_form.h"
 #include "inspect/modules_dump_form.h"
+#include "platform/memory_api.h"
 #include "platform/process_api.h"
 #include "platform/services.h"
 #include "platform/shell_api.h"
@@ -44,7 +45,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   NoTimers timers;
   ui::BusyMark busy;
   ui::ActionList actions;
-  platform::Services services{platform::RealProcessApi(), platform::RealShellApi(), shell, platform::RealSystemApi()};
+  platform::Services services{platform::RealProcessApi(), platform::RealShellApi(), shell, platform::RealSystemApi(),
+                             platform::RealMemoryApi()};
   ui::PageContext context{services, panel, status, timers, busy, actions, frame};
   sysconfig::DllsPage page(context);
   page.Create(frame, 4);
