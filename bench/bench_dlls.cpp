@@ -12,12 +12,19 @@
 
 #include "../tests/inspect/census_hosts.h"
 #include "inspect/module_census_source.h"
+#include "platform/file_api.h"
+#include "platform/folder_api.h"
+#include "platform/load_api.h"
 #include "platform/memory_api.h"
 #include "platform/process_api.h"
+#include "platform/registry_api.h"
+#include "platform/service_api.h"
 #include "platform/services.h"
 #include "platform/shell_api.h"
 #include "platform/shell_exec.h"
 #include "platform/system_api.h"
+#include "platform/top_windows_api.h"
+#include "platform/windows_api.h"
 #include "platform/unique_handle.h"
 #include "report/global_module.h"
 #include "sysconfig/dlls_page.h"
@@ -91,9 +98,12 @@ int main() {
   NoTimers timers;
   ui::BusyMark busy;
   ui::ActionList actions;
-  platform::Win32ShellExec shell;
-  platform::Services services{platform::RealProcessApi(), platform::RealShellApi(), shell, platform::RealSystemApi(),
-                             platform::RealMemoryApi()};
+  platform::Win32ShellExec shell(platform::RealShellApi());
+  platform::Services services{platform::RealProcessApi(),  platform::RealShellApi(),    shell,
+                              platform::RealSystemApi(),   platform::RealServiceApi(),  platform::RealTopWindowsApi(),
+                              platform::RealLoadApi(),     platform::RealFileApi(),     platform::RealRegistryApi(),
+                              platform::RealFolderApi(),   platform::RealWindowsApi(),
+                              platform::RealMemoryApi()};
   ui::PageContext context{services, panel, status, timers, busy, actions, frame};
   sysconfig::DllsPage page(context);
   page.Create(frame, 4);

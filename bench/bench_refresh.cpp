@@ -74,12 +74,13 @@ class Children {
     while (!children_.empty()) EndLast();
   }
 
-  bool Start() {
+  bool Start() { return Start(exe_); }
+  bool Start(const std::wstring& exe) {
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    std::wstring commandLine = L"\"" + exe_ + L"\"";
-    if (!::CreateProcessW(exe_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
                           &si, &pi))
       return false;
     ::AssignProcessToJobObject(job_.get(), pi.hProcess);
@@ -157,8 +158,28 @@ void Measure(size_t load, Children& children, process::ProcessListController& li
   }
 
   constexpr int kNewRuns = 21;
-  std::vector<double> newPass, newCheck;
-  int added = 0;
+  std::vector<double> newPass, newCheck, newFilePass;
+  int added = 0, addedNewFile = 0;
+  // One new process of a file never seen before: a fresh copy of the child program each time.
+  wchar_t temp[MAX_PATH];
+  const std::wstring folder(temp, ::GetTempPathW(MAX_PATH, temp));
+  for (int i = 0; i < kNewRuns; ++i) {
+    const std::wstring copy = folder + L"bench_child_" + std::to_wstring(::GetCurrentProcessId()) + L"_" +
+                              std::to_wstring(load) + L"_" + std::to_wstring(i) + L".exe";
+    if (!::CopyFileW(children.Exe().c_str(), copy.c_str(), FALSE) || !children.Start(copy)) break;
+    WaitUntilListed(children.LastPid());
+    ::Sleep(300);
+    const int before = rows.RowCount();
+    double t0 = Now();
+    list.RefreshProcessList(false);
+    double t1 = Now();
+    if (rows.RowCount() == before + 1) ++addedNewFile;
+    newFilePass.push_back(t1 - t0);
+    children.EndLast();
+    ::DeleteFileW(copy.c_str());
+    list.RefreshProcessList(false);
+  }
+  // One new process whose file was seen before (the child program every child runs).
   for (int i = 0; i < kNewRuns; ++i) {
     if (!children.Start()) break;
     WaitUntilListed(children.LastPid());
@@ -187,8 +208,11 @@ void Measure(size_t load, Children& children, process::ProcessListController& li
   std::printf("    of which reading every row's PID    %9.1f us\n", Median(rowWalk));
   std::printf("    of which redraw off and on          %9.1f us\n", Median(redraw));
   std::printf("  ProcessListChanged (one new process)  %9.1f us\n", Median(newCheck));
-  std::printf("  incremental pass adding one process   %9.1f us   (%d of %d runs added exactly one row)\n",
+  std::printf("  pass adding one process, file seen    %9.1f us   (%d of %d runs added exactly one row)\n",
               Median(newPass), added, static_cast<int>(newPass.size()));
+  if (!newFilePass.empty())
+    std::printf("  pass adding one process, new file     %9.1f us   (%d of %d runs added exactly one row)\n",
+                Median(newFilePass), addedNewFile, static_cast<int>(newFilePass.size()));
   std::fflush(stdout);
 }
 

@@ -6,6 +6,7 @@ namespace app {
 
 TCloseDlg::TCloseDlg() {
   dialogCaption_ = L"你要做什么？";
+  dialogName_ = L"CloseDlg";
   dialogStyle_ = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 }
 

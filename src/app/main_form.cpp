@@ -8,30 +8,22 @@
 #include "app/about_form.h"
 #include "app/close_dialog.h"
 #include "app/command_ids.h"
-#include "app/main_form_services.h"
+#include "platform/process_api.h"
+#include "platform/services.h"
 #include "process/process_facts.h"
+#include "process/process_page.h"
 #include "report/global_module.h"
+#include "report/list_commands.h"
+#include "sysconfig/startup_page.h"
 #include "ui/app.h"
 #include "ui/controls.h"
 
 namespace app {
 namespace {
 
-constexpr int kFirstListId = kProcessListViewId;
 constexpr int kSplitterHeight = 3;
 constexpr int kClientWidth = 817;
 constexpr int kClientHeight = 643;
-
-struct TabSpec {
-  const wchar_t* caption;
-  const wchar_t* controlName;
-  bool bottomPanel;
-};
-constexpr TabSpec kTabs[kTabCount] = {
-    {L"进程", L"ProcessListView", true}, {L"应用", L"ListView1", false},  {L"启动管理", L"LV", true},
-    {L"启动服务", L"lsmain", true},      {L"驱动列表", L"drives", false}, {L"加载的DLL", L"ListView2", false},
-    {L"Hosts编辑器", L"Memo1", false},
-};
 
 HICON AppIcon(bool small) {
   return static_cast<HICON>(::LoadImageW(ui::Instance(), MAKEINTRESOURCEW(1), IMAGE_ICON,
@@ -40,6 +32,17 @@ HICON AppIcon(bool small) {
 }
 
 }  // namespace
+
+TMainForm::TMainForm(platform::Services& services, FrameOptions options)
+    : services_(services),
+      options_(options),
+      views_(kViewsFirst),
+      modules_(&views_, services.processes, services.shell) {}
+
+TMainForm::~TMainForm() {
+  if (ui::MainWindow() == hwnd() && hwnd()) ui::SetMainWindow(nullptr);
+  DestroyDetached();
+}
 
 void TMainForm::Create(int showCommand) {
   CreateActions();
@@ -60,7 +63,12 @@ void TMainForm::FormCreate() {
   CreateToolbar();
   CreateTabs();
   bottomPanel_.Create(hwnd(), kBottomPanelId);
-  CreateStatusBar();
+  statusBar_.Create(hwnd(), kStatusBarId, {85, 170, 230, 100});
+  // 5. The load meters: the gauges inside the status bar beside their panels' fixed texts.
+  meters_ = std::make_unique<LoadMeters>(services_.load, statusBar_, *this, kTimer3, kTimer4);
+  meters_->PlaceGauges();
+  statusBar_.SetText(1, L"CPU使用率：");
+  statusBar_.SetText(2, L"内存使用：");
   timers_ = {};
   SetTimerEnabled(kTimer1, true);
   SetTimerEnabled(kTimer2, true);
@@ -68,63 +76,28 @@ void TMainForm::FormCreate() {
   LayoutControls();
 
   // 1. Caption from the computer and user names.
-  ui::SetText(hwnd(), L"Vantorel  -  [" + process::ComputerName(*services_.system) + L"/" +
-                          process::CurrentUserName(*services_.system) + L"]");
+  ui::SetText(hwnd(), L"Vantorel  -  [" + process::ComputerName(services_.system) + L"/" +
+                          process::CurrentUserName(services_.system) + L"]");
   // 2. Tray icon visible from the start.
-  if (services_.trayIcon) trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), ui::ApplicationTitle());
+  if (options_.trayIcon) trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), TrayTip());
   // 3-5. The startup manager's registry access, the application-window tracker and the
   // status-bar gauges are set up by their tabs and meters when they exist.
   // 6. The debug privilege, so other users' processes can be opened.
-  services_.processes->SetPrivilege(L"SeDebugPrivilege", true);
+  services_.processes.SetPrivilege(L"SeDebugPrivilege", true);
   // 7. Info tips: handlers attached to the lists; the option itself stays out of sight.
   if (ui::Action* infoTip = actions_.Find(kInfoTip1)) infoTip->SetVisible(false);
   // The tool button bound to the action goes out of sight with it.
   ::SendMessageW(toolbar_, TB_HIDEBUTTON, kInfoTip1, MAKELONG(TRUE, 0));
-  ApplyListOptions();
   // 8. The refresh timer.
   ::SetTimer(hwnd(), kRefreshTimer, 2000, nullptr);
-  // 9. System icons for the lists that show file icons.
-  for (HWND list : {lists_[0], lists_[1], lists_[3]}) process::AttachSystemImageList(list, *services_.processes);
-  // 10. The first fill of the process list.
-  CreateProcessList();
-  RefreshProcessList(false);
-  // 11. The startup list is filled by its tab.
+  // 9. The pages: each attaches the system icons to its list (ProcessListView, ListView1, lsmain).
+  CreatePages();
+  OptionsChanged();
+  OnTabChanged();
+  // 10. The first fill of the process list: the process page does it as it is built.
+  // 11. The startup list: filled once now; its tab fills it afresh whenever it is shown.
+  if (auto* startup = dynamic_cast<sysconfig::StartupPage*>(PageAt(Tab::Startup))) startup->ReloadStartupList();
   UpdateActionsNow();
-}
-
-void TMainForm::CreateTabs() {
-  tabs_ = ui::CreateControl(WC_TABCONTROLW, L"", WS_VISIBLE | WS_CLIPSIBLINGS | TCS_MULTILINE, 0, 0, 100, 100, hwnd(),
-                            kTabsId);
-  ui::SetControlName(tabs_, L"PageControl1");
-  ::SendMessageW(tabs_, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(report::GlobalModule().ToolbarImagesList()));
-  for (int i = 0; i < kTabCount; ++i) {
-    TCITEMW item{};
-    item.mask = TCIF_TEXT | TCIF_IMAGE;
-    item.pszText = const_cast<wchar_t*>(kTabs[i].caption);
-    item.iImage = report::images::kTabProcesses + i;
-    ::SendMessageW(tabs_, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
-  }
-  for (int i = 0; i < kTabCount; ++i) {
-    const bool isMemo = i == static_cast<int>(Tab::Hosts);
-    HWND control = isMemo
-                       ? ui::CreateControl(L"EDIT", L"",
-                                           WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
-                                               ES_AUTOHSCROLL | ES_WANTRETURN,
-                                           0, 0, 100, 100, hwnd(), kFirstListId + i)
-                       : ui::CreateControl(WC_LISTVIEWW, L"", WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS,
-                                           0, 0, 100, 100, hwnd(), kFirstListId + i);
-    ui::SetControlName(control, kTabs[i].controlName);
-    if (!isMemo) ListView_SetExtendedListViewStyle(control, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
-    ::SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    lists_[i] = control;
-  }
-  ::ShowWindow(lists_[0], SW_SHOW);
-}
-
-void TMainForm::CreateStatusBar() {
-  statusBar_ = ui::CreateControl(STATUSCLASSNAMEW, L"", WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, hwnd(), kStatusBarId);
-  const int widths[4] = {85, 85 + 170, 85 + 170 + 230, 85 + 170 + 230 + 100};
-  ::SendMessageW(statusBar_, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(widths));
 }
 
 void TMainForm::LayoutControls() {
@@ -132,11 +105,11 @@ void TMainForm::LayoutControls() {
   RECT client;
   ::GetClientRect(hwnd(), &client);
   ::SendMessageW(toolbar_, TB_AUTOSIZE, 0, 0);
-  ::SendMessageW(statusBar_, WM_SIZE, 0, 0);
+  ::SendMessageW(statusBar_.hwnd(), WM_SIZE, 0, 0);
   RECT r;
   ::GetWindowRect(toolbar_, &r);
   const int top = r.bottom - r.top;
-  ::GetWindowRect(statusBar_, &r);
+  ::GetWindowRect(statusBar_.hwnd(), &r);
   int bottom = client.bottom - (r.bottom - r.top);
   splitter_ = RECT{};
   if (bottomPanelVisible_) {
@@ -149,8 +122,8 @@ void TMainForm::LayoutControls() {
   ::MoveWindow(tabs_, 0, top, client.right, bottom - top > 0 ? bottom - top : 0, TRUE);
   RECT page{0, top, client.right, bottom};
   ::SendMessageW(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
-  for (HWND control : lists_)
-    ::MoveWindow(control, page.left, page.top, page.right - page.left, page.bottom - page.top, TRUE);
+  for (const auto& p : pages_)
+    ::MoveWindow(p->Sheet(), page.left, page.top, page.right - page.left, page.bottom - page.top, TRUE);
 }
 
 bool TMainForm::OnSplitterMouse(UINT msg, LPARAM lp) {
@@ -166,7 +139,7 @@ bool TMainForm::OnSplitterMouse(UINT msg, LPARAM lp) {
       if (!splitterDragging_) return false;
       RECT client, status, bar;
       ::GetClientRect(hwnd(), &client);
-      ::GetWindowRect(statusBar_, &status);
+      ::GetWindowRect(statusBar_.hwnd(), &status);
       ::GetWindowRect(toolbar_, &bar);
       // Keep at least a sliver of the panel and room for the tabs above it.
       const int panelBottom = client.bottom - (status.bottom - status.top);
@@ -185,22 +158,6 @@ bool TMainForm::OnSplitterMouse(UINT msg, LPARAM lp) {
   return false;
 }
 
-void TMainForm::ShowTab(Tab tab) {
-  ::SendMessageW(tabs_, TCM_SETCURSEL, static_cast<int>(tab), 0);
-  OnTabChanged();
-}
-
-void TMainForm::OnTabChanged() {
-  const int index = static_cast<int>(::SendMessageW(tabs_, TCM_GETCURSEL, 0, 0));
-  if (index < 0 || index >= kTabCount) return;
-  activeTab_ = static_cast<Tab>(index);
-  for (int i = 0; i < kTabCount; ++i) ::ShowWindow(lists_[i], i == index ? SW_SHOW : SW_HIDE);
-  bottomPanelVisible_ = kTabs[index].bottomPanel;
-  if (activeTab_ == Tab::Processes) bottomPanel_.ClearForProcessTab();
-  LayoutControls();
-  UpdateActionsNow();
-}
-
 // ---- Timers ----
 
 void TMainForm::SetTimerEnabled(UINT_PTR id, bool enabled) {
@@ -217,24 +174,57 @@ bool TMainForm::TimerEnabled(UINT_PTR id) const {
   return timers_[static_cast<int>(id - kTimer1) + 1];
 }
 
-void TMainForm::Timer2Timer() {
-  ScrollProcessListToEnd();
-  SetTimerEnabled(kTimer2, false);
+void TMainForm::OnFrameTimer(UINT_PTR id) {
+  // The meters' timers.
+  switch (id) {
+    case kTimer1:
+      if (meters_) meters_->Timer1Timer(ProcessRowCount());
+      return;
+    case kTimer3:
+      if (meters_) meters_->Timer3Timer();
+      return;
+    case kTimer4:
+      Timer4Timer();
+      return;
+  }
+  // The pages do the work of the timers they own (the refresh pass, the scroll of Timer2).
+  for (const auto& page : pages_)
+    if (page->OnFrameTimer(id)) return;
 }
+
+void TMainForm::Timer4Timer() {
+  if (!meters_) return;
+  const LoadMeters::TrayUpdate update = meters_->Timer4Timer(ProcessRowCount());
+  if (update.tip) trayTip_ = *update.tip;
+  if (!options_.trayIcon || !update.icon) return;
+  // The tray takes its own copy of the icon; ours goes with `update`.
+  if (trayIcon_.Visible())
+    trayIcon_.SetIcon(update.icon.get());
+  else
+    trayIcon_.Show(hwnd(), kTrayMessage, update.icon.get(), TrayTip());
+  if (update.tip) trayIcon_.SetTip(trayTip_);
+}
+
+int TMainForm::ProcessRowCount() const {
+  const auto* page = dynamic_cast<const process::ProcessPage*>(PageAt(Tab::Processes));
+  return page ? ListView_GetItemCount(page->ProcessListView()) : 0;
+}
+
+const std::wstring& TMainForm::TrayTip() const { return trayTip_.empty() ? ui::ApplicationTitle() : trayTip_; }
 
 // ---- Tray and closing ----
 
 void TMainForm::HideToTray() {
   SetTimerEnabled(kTimer3, false);
   SetTimerEnabled(kTimer4, true);
-  if (services_.trayIcon) trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), ui::ApplicationTitle());
+  if (options_.trayIcon) trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), TrayTip());
   ::ShowWindow(hwnd(), SW_HIDE);
 }
 
 void TMainForm::ShowFromTray() {
   SetTimerEnabled(kTimer3, true);
   SetTimerEnabled(kTimer4, false);
-  if (services_.trayIcon) trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), ui::ApplicationTitle());
+  if (options_.trayIcon) trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), TrayTip());
   if (::IsIconic(hwnd())) ::ShowWindow(hwnd(), SW_RESTORE);
   ::ShowWindow(hwnd(), SW_SHOW);
   ::SetForegroundWindow(hwnd());
@@ -262,9 +252,15 @@ void TMainForm::FormDestroy() {
   FormHide();
   ::KillTimer(hwnd(), kRefreshTimer);
   for (UINT_PTR id : {kTimer1, kTimer2, kTimer3, kTimer4}) ::KillTimer(hwnd(), id);
+  if (meters_) meters_->StopCpuSampling();
   trayIcon_.Hide();
+  // The menu bar goes with the window; the Views popup is ours and must not go with it.
+  ShowViewsMenu(false);
+  views_.onVisibleChanged = nullptr;
   // Message boxes and reports shown from here on must not name a destroyed window as owner
   // (the system refuses such a box).
+  // The pages' sheets go before the frame's own children they lean on (panel, status bar).
+  for (const auto& page : pages_) page->Destroy();
   if (ui::MainWindow() == hwnd()) ui::SetMainWindow(nullptr);
   ui::SetTerminating();
   ::PostQuitMessage(0);
@@ -284,20 +280,13 @@ bool TMainForm::SoundOn() const {
   return beep && beep->Checked();
 }
 
-void TMainForm::ApplyListOptions() {
-  const bool hotTrack = actions_.Find(kHotTrack1)->Checked();
-  const bool infoTip = actions_.Find(kInfoTip1)->Checked();
-  for (HWND list : {lists_[0], bottomPanel_.ModulesListView()}) {
-    ListView_SetExtendedListViewStyleEx(list, LVS_EX_TRACKSELECT, hotTrack ? LVS_EX_TRACKSELECT : 0);
-    ListView_SetExtendedListViewStyleEx(list, LVS_EX_INFOTIP, infoTip ? LVS_EX_INFOTIP : 0);
-  }
+void TMainForm::OptionsChanged() {
+  for (const auto& page : pages_) page->OnOptionsChanged();
 }
 
-HWND TMainForm::FocusedList() const {
-  HWND focus = ::GetFocus();
-  for (HWND list : lists_)
-    if (focus == list && list != lists_[static_cast<int>(Tab::Hosts)]) return list;
-  return nullptr;
+report::ReportList* TMainForm::FocusedList() const {
+  ui::Page* page = ActivePage();
+  return page ? page->FocusedList() : nullptr;
 }
 
 // ---- Messages ----
@@ -347,35 +336,30 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_TIMER:
       switch (wp) {
         case kRefreshTimer:
-          RefreshTimerTick();
-          return 0;
-        case kTimer2:
-          Timer2Timer();
-          return 0;
         case kTimer1:
+        case kTimer2:
         case kTimer3:
         case kTimer4:
-          return 0;  // the load meters draw here when they exist
+          // The load meters draw here when they exist.
+          OnFrameTimer(wp);
+          return 0;
       }
       return DefaultHandling(msg, wp, lp);
     case WM_COMMAND:
       ExecuteCommand(LOWORD(wp));
       return 0;
-    case WM_NOTIFY: {
-      LRESULT result = 0;
-      OnNotify(reinterpret_cast<NMHDR*>(lp), result);
-      return result;
-    }
-    case WM_CONTEXTMENU:
-      if (reinterpret_cast<HWND>(wp) == lists_[0]) {
-        POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        ShowProcessPopup(lists_[0], at);
-        return 0;
-      }
-      return DefaultHandling(msg, wp, lp);
+    case WM_NOTIFY:
+      OnNotify(reinterpret_cast<NMHDR*>(lp));
+      return 0;
     case WM_INITMENUPOPUP:
+      // The menu bar's menus and the pages' popups, which the frame owns while they are open.
       actions_.UpdateAll();
       actions_.SyncMenu(reinterpret_cast<HMENU>(wp));
+      SyncAliasItems(reinterpret_cast<HMENU>(wp));
+      return 0;
+    case WM_SETFOCUS:
+      // Back to the active page's control when the window is activated again.
+      if (ui::Page* page = ActivePage(); page && page->DefaultFocus()) ::SetFocus(page->DefaultFocus());
       return 0;
     case WM_MENUCHAR: {
       const LRESULT result = DefaultHandling(msg, wp, lp);
@@ -407,14 +391,14 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       FormDestroy();
       return 0;
   }
-  if (msg == ::RegisterWindowMessageW(L"TaskbarCreated") && services_.trayIcon) {
-    trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), ui::ApplicationTitle());
+  if (msg == ::RegisterWindowMessageW(L"TaskbarCreated") && options_.trayIcon) {
+    trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), TrayTip());
     return 0;
   }
   return DefaultHandling(msg, wp, lp);
 }
 
-void TMainForm::OnNotify(NMHDR* header, LRESULT& result) {
+void TMainForm::OnNotify(NMHDR* header) {
   if (header->hwndFrom == tabs_ && header->code == TCN_SELCHANGE) {
     OnTabChanged();
     return;
@@ -431,7 +415,6 @@ void TMainForm::OnNotify(NMHDR* header, LRESULT& result) {
     }
     return;
   }
-  if (header->hwndFrom == lists_[0]) OnProcessListNotify(header, result);
 }
 
 void TMainForm::ShowTrayMenu() {
@@ -442,21 +425,6 @@ void TMainForm::ShowTrayMenu() {
   ::SetForegroundWindow(hwnd());
   ::TrackPopupMenu(trayMenu_.get(), TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd(), nullptr);
   ::PostMessageW(hwnd(), WM_NULL, 0, 0);
-}
-
-void TMainForm::ShowProcessPopup(HWND list, POINT at) {
-  if (at.x == -1 && at.y == -1) {
-    // Opened from the keyboard: under the focused row, or at the list's corner.
-    RECT r{};
-    const int row = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
-    if (row < 0 || !ListView_GetItemRect(list, row, &r, LVIR_LABEL)) r = RECT{0, 0, 0, 0};
-    at = POINT{r.left, r.bottom};
-    ::ClientToScreen(list, &at);
-  }
-  actions_.UpdateAll();
-  actions_.SyncMenu(processPopup_.get());
-  SyncAliasItems(processPopup_.get());
-  ::TrackPopupMenu(processPopup_.get(), TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd(), nullptr);
 }
 
 }  // namespace app

@@ -1,33 +1,52 @@
-// The main window: tool bar, seven tabs, bottom panel, status bar, menus, actions, tray icon,
-// timers, options and the close question.
+// The main window as the frame around the tabs: tool bar, page control, splitter, bottom panel,
+// status bar, menus, global actions, tray icon, timers, options and the close question. Each
+// tab's content is a page (ui::Page) built from the table in main_form_pages.cpp.
 #pragma once
 #include <windows.h>
 
 #include <array>
-#include <cstdint>
 #include <functional>
-#include <string>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "ui/bottom_panel.h"
+#include "app/load_meters.h"
 #include "app/tray_icon.h"
+#include "inspect/modules_dump_form.h"
+#include "inspect/views_menu.h"
 #include "platform/unique_handle.h"
 #include "ui/action.h"
+#include "ui/bottom_panel.h"
+#include "ui/menu_images.h"
+#include "ui/page.h"
+#include "ui/status_bar.h"
 #include "ui/window.h"
+
+namespace platform {
+struct Services;
+}
+namespace launch {
+class TRunFrm;
+}
 
 namespace app {
 
 class TCloseDlg;
 class TAboutForm;
-struct MainFormServices;
 
 // The tabs in display order.
 enum class Tab { Processes, Applications, Startup, Services, Drivers, Dlls, Hosts };
 inline constexpr int kTabCount = 7;
 
-class TMainForm : public ui::Window<TMainForm> {
+// Switches of the frame itself (not services of the system).
+struct FrameOptions {
+  // False in tests that drive the window without a real notification area.
+  bool trayIcon = true;
+};
+
+class TMainForm : public ui::Window<TMainForm>, public ui::TimerService {
  public:
-  explicit TMainForm(MainFormServices& services);
+  explicit TMainForm(platform::Services& services, FrameOptions options = {});
   ~TMainForm() override;
 
   // Creates the window (FormCreate runs inside) and shows it.
@@ -45,41 +64,38 @@ class TMainForm : public ui::Window<TMainForm> {
   // The close question as a call: IDYES ends the program, anything else keeps it in the tray.
   void SetCloseQuestion(std::function<INT_PTR(HWND)> ask) { closeQuestion_ = std::move(ask); }
   void SetAboutForm(TAboutForm* form) { aboutForm_ = form; }
+  void SetRunForm(launch::TRunFrm* form) { runForm_ = form; }
 
   ui::ActionList& Actions() { return actions_; }
   HMENU MainMenu() const { return mainMenu_; }
-  HMENU ProcessPopup() const { return processPopup_.get(); }
   HMENU TrayMenu() const { return trayMenu_.get(); }
   HWND Toolbar() const { return toolbar_; }
   HWND Tabs() const { return tabs_; }
-  HWND StatusBar() const { return statusBar_; }
+  HWND StatusBar() const { return statusBar_.hwnd(); }
   const ui::BottomPanel& Panel() const { return bottomPanel_; }
+  inspect::ModulesWindowHolder& Modules() { return modules_; }
 
-  // Process list.
-  HWND ProcessListView() const { return lists_[0]; }
-  void RefreshTimerTick();
-  void RefreshProcessList(bool full);
-  void Timer2Timer();
-  bool RefreshBusy() const;
-  // The first row from the top that lists pid, or -1.
-  int FindProcessRow(uint32_t pid) const;
-
-  // Tabs.
+  // Tabs: one page each, in display order.
   Tab ActiveTab() const { return activeTab_; }
   void ShowTab(Tab tab);
-  HWND TabContent(Tab tab) const { return lists_[static_cast<int>(tab)]; }
+  ui::Page* PageAt(Tab tab) const;
+  ui::Page* ActivePage() const { return PageAt(activeTab_); }
 
   // Tray.
   void HideToTray();
   void ShowFromTray();
-  bool TimerEnabled(UINT_PTR id) const;
+
+  // Timers (ui::TimerService): Timer1 … Timer4 switched on and off; the refresh timer always runs.
+  void SetTimerEnabled(UINT_PTR id, bool enabled) override;
+  bool TimerEnabled(UINT_PTR id) const override;
 
   // Options.
   void AlwaysOnTopClick();
   bool AlwaysOnTop() const { return alwaysOnTop_; }
   bool SoundOn() const;
 
-  // The handler of every command id (menu item, tool button, accelerator).
+  // The handler of every command id (menu item, tool button, accelerator): the global actions
+  // first, then the frame's own commands, then the active page.
   void ExecuteCommand(int id);
   // Runs the action whose shortcut the key message is, when it is enabled; true when handled.
   bool HandleShortcut(const MSG& msg);
@@ -91,41 +107,42 @@ class TMainForm : public ui::Window<TMainForm> {
   void CreateMenus();
   void CreateToolbar();
   void CreateTabs();
-  void CreateStatusBar();
+  void CreatePages();
   void LayoutControls();
   // The splitter above the bottom panel: a drag changes the panel's height.
   bool OnSplitterMouse(UINT msg, LPARAM lp);
   void OnTabChanged();
-  void OnNotify(NMHDR* header, LRESULT& result);
-  void ShowProcessPopup(HWND list, POINT at);
+  void OnNotify(NMHDR* header);
+  void OnFrameTimer(UINT_PTR id);
+  // The tray chart and its tip while the window is hidden.
+  void Timer4Timer();
+  // Rows of ProcessListView, for the meters' process count.
+  int ProcessRowCount() const;
+  // The tray tip: the last text the tray chart wrote, else the application title.
+  const std::wstring& TrayTip() const;
   void ShowTrayMenu();
-  void SetTimerEnabled(UINT_PTR id, bool enabled);
-  void ApplyListOptions();
   void BeepOnChange1Execute();
   void HotTrackOrInfoTipExecute(int id);
-  void Terminate1Update(ui::Action& action);
-  void FileProperties1Update(ui::Action& action);
+  void OptionsChanged();
   void SyncAliasItems(HMENU menu);
-  HWND FocusedList() const;
-  // A column's text of the selected (LVNI_SELECTED) or focused (LVNI_FOCUSED) process row;
-  // empty when there is none.
-  std::wstring ProcessRowText(int column, UINT which) const;
-  void CreateProcessList();
-  void ScrollProcessListToEnd();
-  void OnProcessListNotify(NMHDR* header, LRESULT& result);
-  // Commands handed to other parts of the program (shell, reports, run dialog).
-  void RunCommand(int id);
+  // The Views menu's item on the menu bar: there only while an inspection window is open.
+  void ShowViewsMenu(bool visible);
+  // The active page's list that has the focus (copy, save), or null.
+  report::ReportList* FocusedList() const;
+  // Commands of the frame handed to other parts of the program (shell, run dialog); true when taken.
+  bool RunCommand(int id);
 
-  MainFormServices& services_;
+  platform::Services& services_;
+  FrameOptions options_;
   ui::ActionList actions_;
-  platform::UniqueMenu processPopup_;
+  ui::MenuCheckImages trayBeepImages_;  // the tray's sound item: images 6 (on) and 4 (off)
   platform::UniqueMenu trayMenu_;
   HMENU mainMenu_ = nullptr;  // owned by the window once set
   HWND toolbar_ = nullptr;
   HWND tabs_ = nullptr;
-  HWND statusBar_ = nullptr;
-  std::array<HWND, kTabCount> lists_{};
+  ui::StatusBar statusBar_;
   ui::BottomPanel bottomPanel_;
+  ui::BusyMark busy_;
   bool bottomPanelVisible_ = true;
   int panelHeight_ = ui::BottomPanel::kHeight;
   RECT splitter_{};  // where the splitter is now, in client coordinates
@@ -135,11 +152,21 @@ class TMainForm : public ui::Window<TMainForm> {
   TrayIcon trayIcon_;
   std::function<INT_PTR(HWND)> closeQuestion_;
   TAboutForm* aboutForm_ = nullptr;
+  launch::TRunFrm* runForm_ = nullptr;
   bool alwaysOnTop_ = false;
   std::array<bool, 5> timers_{};  // Timer1..Timer4 by number; [0] unused
   std::wstring tipText_;
-  struct ProcessListState;
-  std::unique_ptr<ProcessListState> processList_;
+  std::unique_ptr<LoadMeters> meters_;
+  std::wstring trayTip_;
+  // The context outlives the pages, which unbind their actions when they go.
+  std::unique_ptr<ui::PageContext> context_;
+  std::vector<std::unique_ptr<ui::Page>> pages_;
+  // The inspection windows: the Views menu lists them; the popup is owned here, the menu bar
+  // only borrows it while it is shown.
+  platform::UniqueMenu viewsPopup_;
+  bool viewsShown_ = false;
+  inspect::ViewsMenu views_;
+  inspect::ModulesWindowHolder modules_;
 };
 
 }  // namespace app

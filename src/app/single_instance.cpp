@@ -106,6 +106,21 @@ bool IsProcessRunning(uint32_t processId) {
   return ::GetProcessId(process.get()) == processId && ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
 }
 
+bool IsInstanceOfThisProgram(uint32_t processId) {
+  if (!IsProcessRunning(processId)) return false;
+  // Any process may write the shared block: a slot counts only when its process runs our own
+  // executable, so another program's PID cannot be brought forward or hold the place for good.
+  platform::UniqueHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+  if (!process) return false;
+  std::wstring image(32768, L'\0');
+  DWORD length = static_cast<DWORD>(image.size());
+  if (!::QueryFullProcessImageNameW(process.get(), 0, image.data(), &length)) return false;
+  image.resize(length);
+  const std::wstring own = platform::ModuleFileName();
+  return ::CompareStringOrdinal(image.c_str(), static_cast<int>(image.size()), own.c_str(),
+                                static_cast<int>(own.size()), TRUE) == CSTR_EQUAL;
+}
+
 HWND FindApplicationWindow(uint32_t processId, bool allowHidden) {
   if (processId == 0) return nullptr;
   WindowSearch search{processId};
@@ -132,7 +147,7 @@ SingleInstance::SingleInstance(InstanceIdentity identity)
     LockScope scope(lock_.get(), lockTimeoutMs_);
     if (!scope) return;
     InstanceTable table = ReadTable(view_.get());
-    const TableRegistration result = RegisterInTable(table, processId_, IsProcessRunning);
+    const TableRegistration result = RegisterInTable(table, processId_, IsInstanceOfThisProgram);
     WriteTable(view_.get(), table);
     registered_ = result.registered;
     only_ = result.onlyInstance;

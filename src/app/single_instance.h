@@ -33,6 +33,8 @@ InstanceIdentity CurrentInstanceIdentity();
 
 // True while the process exists (a process we may not open still exists).
 bool IsProcessRunning(uint32_t processId);
+// True while the process exists and runs the same executable file as this process.
+bool IsInstanceOfThisProgram(uint32_t processId);
 // The visible owner-less top-level window of the process; with allowHidden, a hidden one with a caption when
 // no visible one exists (a window hidden to the tray still has a thread that takes messages).
 HWND FindApplicationWindow(uint32_t processId, bool allowHidden = false);

@@ -9,17 +9,29 @@
 #include "app/about_form.h"
 #include "app/close_dialog.h"
 #include "app/main_form.h"
-#include "app/main_form_services.h"
 #include "app/os_gate.h"
 #include "app/single_instance.h"
 #include "errors/exception_dialog.h"
+#include "inspect/pe_viewer.h"
+#include "inspect/view_form.h"
 #include "launch/run_dialog.h"
+#include "platform/file_api.h"
+#include "platform/folder_api.h"
 #include "platform/process_api.h"
+#include "platform/registry_api.h"
+#include "platform/service_api.h"
+#include "platform/services.h"
 #include "platform/shell_api.h"
 #include "platform/shell_exec.h"
 #include "platform/system_api.h"
+#include "platform/load_api.h"
+#include "platform/memory_api.h"
+#include "platform/top_windows_api.h"
+#include "process/process_page.h"
+#include "platform/windows_api.h"
 #include "process/properties_form.h"
 #include "report/global_module.h"
+#include "ui/action_update.h"
 #include "ui/app.h"
 #include "ui/guard.h"
 
@@ -28,7 +40,7 @@ namespace {
 
 // The windows of one run, in creation order; destroyed in reverse.
 struct Windows {
-  explicit Windows(MainFormServices& services) : main(services) {}
+  explicit Windows(platform::Services& services) : main(services), properties(services.processes) {}
   TMainForm main;
   process::TForm1 properties;
   TAboutForm about;
@@ -37,20 +49,23 @@ struct Windows {
 };
 
 // One message loop: the main window's shortcuts, the modeless windows' keyboard handling, and
-// the actions' update handlers whenever the queue runs dry.
+// the actions' update handlers when the queue runs dry after anything but bare timer messages.
 int MessageLoop(TMainForm& main) {
   MSG msg;
-  bool pendingUpdate = true;
+  ui::IdleUpdateGate update;
   for (;;) {
     if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (pendingUpdate && main.hwnd()) ui::Guarded([&] { main.UpdateActionsNow(); });
-      pendingUpdate = false;
+      if (update.TakeDue()) {
+        if (main.hwnd()) ui::Guarded([&] { main.UpdateActionsNow(); });
+        ui::Guarded([] { inspect::UpdateViewActions(); });
+      }
       ::WaitMessage();
       continue;
     }
     if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
-    pendingUpdate = true;
+    update.Took(msg);
     if (main.hwnd() && ui::Guarded([&] { return main.HandleShortcut(msg); }, false)) continue;
+    if (ui::Guarded([&] { return inspect::HandleViewShortcut(msg); }, false)) continue;
     if (ui::DispatchToModeless(msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
@@ -58,16 +73,6 @@ int MessageLoop(TMainForm& main) {
 }
 
 }  // namespace
-
-MainFormServices RealServices() {
-  static platform::Win32ShellExec shell;
-  MainFormServices services;
-  services.processes = &platform::RealProcessApi();
-  services.system = &platform::RealSystemApi();
-  services.shellInfo = &platform::RealShellApi();
-  services.shell = &shell;
-  return services;
-}
 
 int RunApplication(int showCommand) {
   if (!PassesOsGate()) return 0;
@@ -83,16 +88,34 @@ int RunApplication(int showCommand) {
   bool started = false;
   ui::Guarded([&] {
     report::CreateGlobalModule();
-    MainFormServices services = RealServices();
+    report::GlobalModule().ZoVarazaAvailable = inspect::IsZoVarazaRegistered();
+    // The one set of services of the run: every window and page gets these references.
+    platform::ShellApi& shellInfo = platform::RealShellApi();
+    platform::Win32ShellExec shell(shellInfo);
+    platform::Services services{platform::RealProcessApi(),
+                                shellInfo,
+                                shell,
+                                platform::RealSystemApi(),
+                                platform::RealServiceApi(),
+                                platform::RealTopWindowsApi(),
+                                platform::RealLoadApi(),
+                                platform::RealFileApi(),
+                                platform::RealRegistryApi(),
+                                platform::RealFolderApi(),
+                                platform::RealWindowsApi(),
+                                platform::RealMemoryApi()};
     Windows windows(services);
-    windows.runForm = std::make_unique<launch::TRunFrm>(*services.shell);
-    services.runForm = windows.runForm.get();
+    windows.runForm = std::make_unique<launch::TRunFrm>(services.shell);
+    windows.main.SetRunForm(windows.runForm.get());
     windows.main.SetCloseDialog(&windows.closeDialog);
     windows.main.SetAboutForm(&windows.about);
     windows.main.Create(showCommand);
     // Without a main window nothing would ever end the message loop.
     if (!windows.main.hwnd()) return;
     windows.properties.Create(windows.main.hwnd());
+    // A double-click on a process row opens it; its buttons act on the process list.
+    if (auto* processes = dynamic_cast<process::ProcessPage*>(windows.main.PageAt(Tab::Processes)))
+      processes->SetPropertiesForm(&windows.properties);
     windows.about.Create(windows.main.hwnd());
     windows.runForm->Create(windows.main.hwnd());
     started = true;

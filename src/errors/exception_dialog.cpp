@@ -83,6 +83,30 @@ HWND FocusedWindow() {
   return nullptr;
 }
 
+BOOL CALLBACK FindModalWindow(HWND hwnd, LPARAM lp) {
+  HWND owner = ::GetWindow(hwnd, GW_OWNER);
+  if (owner && !::IsWindowEnabled(owner) && ::IsWindowEnabled(hwnd) && ::IsWindowVisible(hwnd)) {
+    *reinterpret_cast<HWND*>(lp) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The window a report raised on this thread belongs to: the modal window that runs (the active
+// window, or, with the program in the background, the enabled window whose owner it disabled),
+// else the main window. Owning the report by the main window under a modal dialog would
+// re-enable the main window when the report ends, and the dialog would drop behind.
+HWND ReportOwner() {
+  HWND main = ui::MainWindow();
+  if (main && !::IsWindow(main)) main = nullptr;
+  HWND active = ::GetActiveWindow();
+  if (active && active != main && ::IsWindowVisible(active) && ::IsWindowEnabled(active)) return active;
+  if (main && ::IsWindowEnabled(main)) return main;
+  HWND modal = nullptr;
+  ::EnumThreadWindows(::GetCurrentThreadId(), &FindModalWindow, reinterpret_cast<LPARAM>(&modal));
+  return modal ? modal : main;
+}
+
 void WriteErrorOutput(const std::wstring& text) {
   ::OutputDebugStringW(text.c_str());
   HANDLE err = ::GetStdHandle(STD_ERROR_HANDLE);
@@ -169,6 +193,7 @@ ErrorInfo DescribeFault(const EXCEPTION_RECORD& record, const CONTEXT& context, 
 // The dialog
 
 TExceptionDialog::TExceptionDialog(ErrorInfo error) : error_(std::move(error)) {
+  dialogName_ = L"ExceptionDialog";
   dialogStyle_ = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
   dialogExStyle_ = WS_EX_DLGMODALFRAME;
 }
@@ -476,9 +501,7 @@ void ShowExceptionReport(const ErrorInfo& error) {
   TExceptionDialog dialog(error);
   dialog.ShowingInMainThread = ::GetCurrentThreadId() == MainThreadId();
   dialog.FocusedControl = FocusedWindow();
-  HWND owner = dialog.ShowingInMainThread ? ui::MainWindow() : nullptr;
-  if (owner && !::IsWindow(owner)) owner = nullptr;
-  dialog.Execute(owner);
+  dialog.Execute(dialog.ShowingInMainThread ? ReportOwner() : nullptr);
 }
 
 void ShowExceptionReport(const std::exception_ptr& error, const ThreadError* thread) {

@@ -41,7 +41,7 @@ struct ThreadError {
 
 class TExceptionDialog : public ui::Dialog<TExceptionDialog> {
  public:
-  static constexpr UINT kBuildDetailsMessage = 0x500;
+  static constexpr UINT kBuildDetailsMessage = ui::kDeferredWorkMessage;
 
   explicit TExceptionDialog(ErrorInfo error);
   ~TExceptionDialog() override;

@@ -40,8 +40,8 @@ void AddColumn(HWND list, const wchar_t* caption, int width, int format = LVCFMT
 
 }  // namespace
 
-THeapDumpForm::THeapDumpForm(platform::MemoryApi& memory, ViewRegistry* views)
-    : TViewForm(views), memory_(memory), separator_(UserThousandsSeparator()) {}
+THeapDumpForm::THeapDumpForm(platform::MemoryApi& memory, ViewRegistry* views, platform::ShellExecApi& dialogs)
+    : TViewForm(views, dialogs), memory_(memory), separator_(UserThousandsSeparator()) {}
 
 THeapDumpForm::~THeapDumpForm() = default;
 
@@ -254,12 +254,9 @@ LRESULT THeapDumpForm::OnNotify(NMHDR* header) {
 
 void THeapDumpForm::OnContextMenu(HWND from, POINT at) {
   if (from != HeapListView && from != HeapEntryMemo && (!entries_ || from != entries_->hwnd())) return;
-  const std::vector<ui::MenuItem> items = {ui::MenuItem::Command(L"Refresh2", kRefresh1),
-                                           ui::MenuItem::Separator(),
-                                           ui::MenuItem::Command(L"Copy2", kCopy1),
-                                           ui::MenuItem::Command(L"Save2", kSaveToFile1),
-                                           ui::MenuItem::Separator(),
-                                           ui::MenuItem::Command(L"SelectAll2", kSelectAll1)};
+  const std::vector<ui::MenuItem> items = {
+      ui::MenuEntry(L"Refresh2", kRefresh1), ui::MenuItem::Separator(), ui::MenuEntry(L"Copy2", kCopy1),
+      ui::MenuEntry(L"Save2", kSaveToFile1), ui::MenuItem::Separator(), ui::MenuEntry(L"SelectAll2", kSelectAll1)};
   platform::UniqueMenu menu(ui::BuildMenu(items, Actions(), true));
   TrackPopup(menu.get(), from, at);
 }

@@ -16,13 +16,15 @@
 
 namespace platform {
 class MemoryApi;
-}
+class ShellExecApi;
+}  // namespace platform
 
 namespace inspect {
 
 class THeapDumpForm final : public TViewForm {
  public:
-  THeapDumpForm(platform::MemoryApi& memory, ViewRegistry* views);
+  // dialogs asks where the list is saved.
+  THeapDumpForm(platform::MemoryApi& memory, ViewRegistry* views, platform::ShellExecApi& dialogs);
   ~THeapDumpForm() override;
 
   // Binds the window to a process and posts the fill; the heaps are listed once the window has

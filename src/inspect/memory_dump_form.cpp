@@ -49,8 +49,9 @@ platform::UniqueFont MakeDumpFont(HWND window) {
 
 }  // namespace
 
-TMemoryDumpForm::TMemoryDumpForm(platform::ProcessApi& processes, platform::MemoryApi& memory, ViewRegistry* views)
-    : TViewForm(views), processes_(processes), memory_(memory) {
+TMemoryDumpForm::TMemoryDumpForm(platform::ProcessApi& processes, platform::MemoryApi& memory, ViewRegistry* views,
+                                 platform::ShellExecApi& dialogs)
+    : TViewForm(views, dialogs), processes_(processes), memory_(memory), saveDialogs_(dialogs) {
   FormCreate();
 }
 
@@ -312,7 +313,7 @@ void TMemoryDumpForm::SaveData1Execute() {
   if (selected < 0 || static_cast<size_t>(selected) >= regions_.size() || !processHandle_) return;
   const logic::RegionInfo region = regions_[selected].info;
   SaveDataDialog.FileName.clear();
-  if (!SaveDataDialog.Execute(hwnd())) return;
+  if (!saveDialogs_.SaveFileDialog(hwnd(), SaveDataDialog)) return;
   ui::WaitCursor hourglass;
   std::string bytes(region.regionSize, '\0');
   const size_t read = processHandle_->Read(region.baseAddress, bytes.data(), bytes.size());
@@ -347,15 +348,15 @@ LRESULT TMemoryDumpForm::OnNotify(NMHDR* header) {
 
 void TMemoryDumpForm::OnContextMenu(HWND from, POINT at) {
   if ((!pages_ || from != pages_->hwnd()) && (!dump_ || from != dump_->hwnd())) return;
-  const std::vector<ui::MenuItem> items = {ui::MenuItem::Command(L"Refresh2", kRefresh1),
+  const std::vector<ui::MenuItem> items = {ui::MenuEntry(L"Refresh2", kRefresh1),
                                            ui::MenuItem::Separator(),
-                                           ui::MenuItem::Command(L"Copy2", kCopy1),
-                                           ui::MenuItem::Command(L"Save2", kSaveToFile1),
-                                           ui::MenuItem::Command(L"SaveData2", kSaveData1),
+                                           ui::MenuEntry(L"Copy2", kCopy1),
+                                           ui::MenuEntry(L"Save2", kSaveToFile1),
+                                           ui::MenuEntry(L"SaveData2", kSaveData1),
                                            ui::MenuItem::Separator(),
-                                           ui::MenuItem::Command(L"SelectAll2", kSelectAll1),
+                                           ui::MenuEntry(L"SelectAll2", kSelectAll1),
                                            ui::MenuItem::Separator(),
-                                           ui::MenuItem::Command(L"ViewAsText2", kViewAsText1)};
+                                           ui::MenuEntry(L"ViewAsText2", kViewAsText1)};
   platform::UniqueMenu menu(ui::BuildMenu(items, Actions(), true));
   TrackPopup(menu.get(), from, at);
 }

@@ -23,6 +23,7 @@ namespace platform {
 class MemoryApi;
 class ProcessApi;
 class ProcessMemory;
+class ShellExecApi;
 }  // namespace platform
 
 namespace inspect {
@@ -31,7 +32,9 @@ class TMemoryDumpForm final : public TViewForm {
  public:
   enum Command : int { kViewAsText1 = kFirstOwnCommand, kSaveData1 };
 
-  TMemoryDumpForm(platform::ProcessApi& processes, platform::MemoryApi& memory, ViewRegistry* views);
+  // dialogs asks where a list or a region's bytes are saved.
+  TMemoryDumpForm(platform::ProcessApi& processes, platform::MemoryApi& memory, ViewRegistry* views,
+                  platform::ShellExecApi& dialogs);
   ~TMemoryDumpForm() override;
 
   // Binds the window to a process: caption, then Refresh. Errors of Refresh reach the caller.
@@ -81,6 +84,7 @@ class TMemoryDumpForm final : public TViewForm {
 
   platform::ProcessApi& processes_;
   platform::MemoryApi& memory_;
+  platform::ShellExecApi& saveDialogs_;
   uint32_t processId_ = 0;
   std::wstring processName_;
   std::unique_ptr<platform::ProcessMemory> processHandle_;

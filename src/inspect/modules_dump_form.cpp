@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "inspect/pe_viewer.h"
+#include "platform/process_api.h"
 #include "platform/shell_exec.h"
 #include "report/global_module.h"
 #include "report/list_commands.h"
@@ -55,7 +56,7 @@ void InsertRow(HWND list, int index, const report::Row& row) {
 }  // namespace
 
 TModulesDumpForm::TModulesDumpForm(ViewRegistry* views, platform::ProcessApi& processes, platform::ShellExecApi& shell)
-    : TViewForm(views), processes_(processes), shell_(shell) {}
+    : TViewForm(views, shell), processes_(processes), shell_(shell) {}
 
 void TModulesDumpForm::CreateControls() {
   ::SetWindowPos(hwnd(), nullptr, 0, 0, 469, 336, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -155,7 +156,7 @@ void TModulesDumpForm::DumpPe1Execute() {
 
 void TModulesDumpForm::ModulesListViewInfoTip(NMLVGETINFOTIPW& tip) {
   const std::wstring path = ui::ListViewAdapter(ModulesListView).ItemText(tip.iItem, kPathColumn);
-  const std::wstring text = report::TGlobalModule::VersionTip(path);
+  const std::wstring text = report::TGlobalModule::VersionTip(path, processes_.Shell());
   if (tip.pszText && tip.cchTextMax > 0) {
     const size_t n = std::min<size_t>(text.size(), static_cast<size_t>(tip.cchTextMax) - 1);
     std::copy_n(text.begin(), n, tip.pszText);

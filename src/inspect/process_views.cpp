@@ -19,7 +19,7 @@ TViewForm& ProcessViewWindows::Keep(std::unique_ptr<TViewForm> form) {
 
 void ProcessViewWindows::DumpMemory1Execute(uint32_t processId, const std::wstring& processName) {
   ui::BusyScope busy(busy_);
-  auto form = std::make_unique<TMemoryDumpForm>(processes_, memory_, views_);
+  auto form = std::make_unique<TMemoryDumpForm>(processes_, memory_, views_, dialogs_);
   if (!form->Create(L"")) throw std::runtime_error("The memory map window could not be created.");
   form->OpenOnProcess(processId, processName);  // an error discards the new window
   Keep(std::move(form)).Show();
@@ -27,7 +27,7 @@ void ProcessViewWindows::DumpMemory1Execute(uint32_t processId, const std::wstri
 
 void ProcessViewWindows::DumpHeap1Execute(uint32_t processId, const std::wstring& processName) {
   ui::BusyScope busy(busy_);
-  auto form = std::make_unique<THeapDumpForm>(memory_, views_);
+  auto form = std::make_unique<THeapDumpForm>(memory_, views_, dialogs_);
   if (!form->Create(L"")) throw std::runtime_error("The heap walk window could not be created.");
   form->OpenOnProcess(processId, processName);
   Keep(std::move(form)).Show();

@@ -11,6 +11,7 @@
 namespace platform {
 class MemoryApi;
 class ProcessApi;
+class ShellExecApi;
 }  // namespace platform
 namespace ui {
 struct BusyMark;
@@ -20,9 +21,10 @@ namespace inspect {
 
 class ProcessViewWindows {
  public:
+  // views may be null (no Views menu); dialogs asks where the windows save.
   ProcessViewWindows(ViewRegistry* views, platform::ProcessApi& processes, platform::MemoryApi& memory,
-                     ui::BusyMark& busy)
-      : views_(views), processes_(processes), memory_(memory), busy_(busy) {}
+                     platform::ShellExecApi& dialogs, ui::BusyMark& busy)
+      : views_(views), processes_(processes), memory_(memory), dialogs_(dialogs), busy_(busy) {}
   ProcessViewWindows(const ProcessViewWindows&) = delete;
   ProcessViewWindows& operator=(const ProcessViewWindows&) = delete;
 
@@ -41,6 +43,7 @@ class ProcessViewWindows {
   ViewRegistry* views_;
   platform::ProcessApi& processes_;
   platform::MemoryApi& memory_;
+  platform::ShellExecApi& dialogs_;
   ui::BusyMark& busy_;
   std::vector<std::unique_ptr<TViewForm>> windows_;
 };

@@ -28,7 +28,9 @@ std::vector<TViewForm*>& LiveViews() {
 
 }  // namespace
 
-TViewForm::TViewForm(ViewRegistry* views) : views_(views) { LiveViews().push_back(this); }
+TViewForm::TViewForm(ViewRegistry* views, platform::ShellExecApi& dialogs) : views_(views), dialogs_(dialogs) {
+  LiveViews().push_back(this);
+}
 
 TViewForm::~TViewForm() {
   auto& live = LiveViews();
@@ -250,7 +252,7 @@ void TViewForm::Copy1Execute() {
 void TViewForm::SaveToFile1Execute() {
   if (HWND focus = FocusedListControl()) {
     const std::wstring caption = Caption();
-    report::SaveListToFile(*ViewList(focus), caption, hwnd());
+    report::SaveListToFile(dialogs_, *ViewList(focus), caption, hwnd());
   }
 }
 

@@ -21,6 +21,10 @@ namespace report {
 class ReportList;
 }
 
+namespace platform {
+class ShellExecApi;
+}
+
 namespace inspect {
 
 // Posted by PostFill; the window repaints itself, then fills its lists.
@@ -49,8 +53,8 @@ class ViewRegistry {
 
 class TViewForm : public ui::Window<TViewForm> {
  public:
-  // views may be null (no Views menu, e.g. in tests).
-  explicit TViewForm(ViewRegistry* views);
+  // views may be null (no Views menu, e.g. in tests); dialogs asks where a list is saved.
+  TViewForm(ViewRegistry* views, platform::ShellExecApi& dialogs);
   ~TViewForm() override;
 
   // Creates the window hidden with its tool band, base commands and the derived controls.
@@ -139,6 +143,7 @@ class TViewForm : public ui::Window<TViewForm> {
   LRESULT OnSize();
 
   ViewRegistry* views_;
+  platform::ShellExecApi& dialogs_;
   ui::ActionList actions_;
   std::map<int, int> images_;
   HWND band_ = nullptr;

@@ -70,6 +70,7 @@ void RunElevated(platform::ShellExecApi& shell, HWND owner, const std::wstring& 
 TRunFrm::TRunFrm(platform::ShellExecApi& shell) : shell_(shell) {
   dialogStyle_ = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
   dialogCaption_ = L"运行";
+  dialogName_ = L"RunFrm";
   dialogFont_ = L"Tahoma";
   dialogFontPoints_ = 8;  // -11 pixels at 96 dpi
 }

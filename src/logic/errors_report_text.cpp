@@ -53,7 +53,8 @@ std::wstring AddressText(uint64_t value) {
 
 std::wstring MessageText(const std::wstring& message) {
   std::wstring text = message;
-  if (text.empty() || text.back() != L'.') text += L'.';
+  // A full-width full stop already ends the sentence.
+  if (text.empty() || (text.back() != L'.' && text.back() != L'\u3002')) text += L'.';
   return ToCrLf(text);
 }
 

@@ -48,11 +48,16 @@ void ListToLines(const ReportList& list, std::vector<std::wstring>& lines, bool 
   for (int r = 0; r < list.RowCount(); ++r)
     if (!selectedOnly || list.IsSelected(r)) rows.push_back(r);
 
-  // The cells of a row: its caption, then as many sub-items as there are further columns.
+  // The cells of a row: its caption, then as many sub-items as there are further columns. A line
+  // break inside a cell (a crafted version resource may hold one) would split the row, so it
+  // is written as a blank.
   auto cellsOf = [&](int r) {
     std::vector<std::wstring> cells{list.Caption(r)};
     const int subItems = std::min(list.SubItemCount(r), columnCount - 1);
     for (int i = 0; i < subItems; ++i) cells.push_back(list.SubItem(r, i));
+    for (auto& cell : cells)
+      std::replace_if(
+          cell.begin(), cell.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }, L' ');
     return cells;
   };
   std::vector<std::vector<std::wstring>> cellRows;

@@ -12,9 +12,6 @@
 
 namespace platform {
 
-// PROCESS_ALL_ACCESS as the memory map asks for it.
-inline constexpr uint32_t kProcessAllAccess = 0x1F0FFF;
-
 // A process opened for its memory; the handle is closed when this object goes.
 class ProcessMemory {
  public:

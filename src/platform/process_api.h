@@ -18,6 +18,12 @@ inline constexpr uint32_t kProcessTerminate = 0x0001;
 inline constexpr uint32_t kProcessVmRead = 0x0010;
 inline constexpr uint32_t kProcessQueryInformation = 0x0400;
 inline constexpr uint32_t kStandardRightsRequired = 0x000F0000;
+inline constexpr uint32_t kProcessAllAccess = 0x001F0FFF;
+inline constexpr uint32_t kThreadSuspendResume = 0x0002;
+inline constexpr uint32_t kThreadAllAccess = 0x001F03FF;
+
+// Creation flags of a restarted process: NORMAL_PRIORITY_CLASS | CREATE_NEW_PROCESS_GROUP.
+inline constexpr uint32_t kRestartCreationFlags = 0x0220;
 
 inline constexpr std::wstring_view kDebugPrivilege = L"SeDebugPrivilege";
 
@@ -75,6 +81,18 @@ struct Account {
   std::wstring domain;
 };
 
+// How waiting for a process to end came out.
+enum class WaitResult { Ended, Timeout, Failed };
+
+// A thread opened with some access; the handle is closed when this object goes.
+class OpenedThread {
+ public:
+  virtual ~OpenedThread() = default;
+  // One step on or off the thread's suspend count; false when the call failed.
+  virtual bool Suspend() = 0;
+  virtual bool Resume() = 0;
+};
+
 // A process opened with some access; the handle is closed when this object goes.
 class OpenedProcess {
  public:
@@ -85,6 +103,10 @@ class OpenedProcess {
   // Full path of the main module read into a buffer of bufferChars characters; empty on failure.
   virtual std::wstring MainModuleFileName(uint32_t bufferChars) = 0;
   virtual bool Terminate(uint32_t exitCode) = 0;
+  virtual WaitResult WaitForExit(uint32_t milliseconds) = 0;
+  // The priority class (IDLE_PRIORITY_CLASS ...); 0 when it cannot be read.
+  virtual uint32_t PriorityClass() = 0;
+  virtual bool SetPriorityClass(uint32_t priorityClass) = 0;
 };
 
 class ProcessApi {
@@ -98,6 +120,16 @@ class ProcessApi {
 
   // nullptr when the process cannot be opened with that access.
   virtual std::unique_ptr<OpenedProcess> Open(uint32_t pid, uint32_t access) = 0;
+
+  // nullptr when the thread cannot be opened with that access.
+  virtual std::unique_ptr<OpenedThread> OpenThread(uint32_t threadId, uint32_t access) = 0;
+  // The identifier of the thread making the call.
+  virtual uint32_t CurrentThreadId() = 0;
+
+  // Starts a command line (no application name, no inheritance, default environment and
+  // folder) with these creation flags and closes the new process's handles at once; true when
+  // it started.
+  virtual bool StartProcess(const std::wstring& commandLine, uint32_t creationFlags) = 0;
 
   // The account of a SID on the local system; nullopt when the lookup fails.
   virtual std::optional<Account> LookupAccount(const std::vector<uint8_t>& sid) = 0;

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "logic/dialog_filter.h"
@@ -57,11 +58,32 @@ std::optional<std::wstring> Win32ShellExec::OpenFileDialog(HWND owner, const std
   return std::wstring(name.data());
 }
 
+bool Win32ShellExec::SaveFileDialog(HWND owner, FileSaveDialog& dialog) {
+  const std::wstring filter = logic::DialogFilter(dialog.Filter);
+  std::vector<wchar_t> file(32768, L'\0');
+  dialog.FileName.copy(file.data(), std::min(dialog.FileName.size(), file.size() - 1));
+
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = static_cast<DWORD>(dialog.FilterIndex);
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrTitle = OrNull(dialog.Title);
+  ofn.lpstrDefExt = OrNull(dialog.DefaultExt);
+  ofn.Flags = OFN_ENABLESIZING | OFN_EXPLORER | OFN_HIDEREADONLY | dialog.Options;
+  if (!::GetSaveFileNameW(&ofn)) return false;
+  dialog.FileName = file.data();
+  dialog.FilterIndex = static_cast<int>(ofn.nFilterIndex);
+  return true;
+}
+
 void Win32ShellExec::ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, unsigned flags) {
   ::MessageBoxW(owner, text.c_str(), caption.c_str(), flags);
 }
 
-std::wstring Win32ShellExec::SpecialFolder(int csidl) { return RealShellApi().SpecialFolderPath(csidl).value_or(L""); }
+std::wstring Win32ShellExec::SpecialFolder(int csidl) { return shellInfo_.SpecialFolderPath(csidl).value_or(L""); }
 
 std::wstring Win32ShellExec::WindowsDirectory() {
   wchar_t path[MAX_PATH] = {};

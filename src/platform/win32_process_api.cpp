@@ -66,6 +66,33 @@ class Win32OpenedProcess final : public OpenedProcess {
 
   bool Terminate(uint32_t exitCode) override { return ::TerminateProcess(handle_.get(), exitCode) != FALSE; }
 
+  WaitResult WaitForExit(uint32_t milliseconds) override {
+    switch (::WaitForSingleObject(handle_.get(), milliseconds)) {
+      case WAIT_OBJECT_0:
+        return WaitResult::Ended;
+      case WAIT_TIMEOUT:
+        return WaitResult::Timeout;
+      default:
+        return WaitResult::Failed;
+    }
+  }
+
+  uint32_t PriorityClass() override { return ::GetPriorityClass(handle_.get()); }
+
+  bool SetPriorityClass(uint32_t priorityClass) override {
+    return ::SetPriorityClass(handle_.get(), priorityClass) != FALSE;
+  }
+
+ private:
+  UniqueHandle handle_;
+};
+
+class Win32OpenedThread final : public OpenedThread {
+ public:
+  explicit Win32OpenedThread(UniqueHandle handle) : handle_(std::move(handle)) {}
+  bool Suspend() override { return ::SuspendThread(handle_.get()) != static_cast<DWORD>(-1); }
+  bool Resume() override { return ::ResumeThread(handle_.get()) != static_cast<DWORD>(-1); }
+
  private:
   UniqueHandle handle_;
 };
@@ -108,6 +135,26 @@ class Win32ProcessApi final : public ProcessApi {
     UniqueHandle handle(::OpenProcess(access, FALSE, pid));
     if (!handle) return nullptr;
     return std::make_unique<Win32OpenedProcess>(std::move(handle));
+  }
+
+  std::unique_ptr<OpenedThread> OpenThread(uint32_t threadId, uint32_t access) override {
+    UniqueHandle handle(::OpenThread(access, FALSE, threadId));
+    if (!handle) return nullptr;
+    return std::make_unique<Win32OpenedThread>(std::move(handle));
+  }
+
+  uint32_t CurrentThreadId() override { return ::GetCurrentThreadId(); }
+
+  bool StartProcess(const std::wstring& commandLine, uint32_t creationFlags) override {
+    std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
+    line.push_back(L'\0');  // CreateProcessW may write into its command line
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, creationFlags, nullptr, nullptr, &si, &pi))
+      return false;
+    UniqueHandle process(pi.hProcess), thread(pi.hThread);
+    return true;
   }
 
   std::optional<Account> LookupAccount(const std::vector<uint8_t>& sid) override {

@@ -65,8 +65,22 @@ std::optional<ProcessRecord> GatherProcessRecord(const platform::ProcessEntry& e
   return GatherProcessRecordWithPrivilege(entry, api);
 }
 
+ProcessFileFacts ReadProcessFileFacts(const std::wstring& imagePath, platform::ProcessApi& api) {
+  ProcessFileFacts facts;
+  if (!imagePath.empty()) {
+    TFileVersionInfo version = ReadFileVersionInfo(imagePath, api.Shell());
+    facts.CompanyName = std::move(version.CompanyName);
+    facts.FileDescription = std::move(version.FileDescription);
+    facts.FileVersion = std::move(version.FileVersion);
+    facts.ProductName = std::move(version.ProductName);
+  }
+  facts.IconIndex = api.Shell().SysIconIndex(ExtractExePath(imagePath, L"\\SystemRoot\\", platform::SystemEncoding()));
+  return facts;
+}
+
 std::optional<ProcessRecord> GatherProcessRecordWithPrivilege(const platform::ProcessEntry& entry,
-                                                              platform::ProcessApi& api) {
+                                                              platform::ProcessApi& api,
+                                                              ProcessFileFactsCache* fileFacts) {
   ProcessRecord record;
   record.ImageName = entry.exeFile;
   record.ProcessId = entry.pid;
@@ -83,16 +97,18 @@ std::optional<ProcessRecord> GatherProcessRecordWithPrivilege(const platform::Pr
   }
 
   record.ImagePath = MainModulePath(entry.pid, api);
-  if (!record.ImagePath.empty()) {
-    record.ImagePath = StripDevicePrefix(record.ImagePath);
-    const TFileVersionInfo version = ReadFileVersionInfo(record.ImagePath, api.Shell());
-    record.CompanyName = version.CompanyName;
-    record.FileDescription = version.FileDescription;
-    record.FileVersion = version.FileVersion;
-    record.ProductName = version.ProductName;
+  if (!record.ImagePath.empty()) record.ImagePath = StripDevicePrefix(record.ImagePath);
+  const ProcessFileFacts* facts = fileFacts ? fileFacts->Find(record.ImagePath) : nullptr;
+  ProcessFileFacts read;
+  if (!facts) {
+    read = ReadProcessFileFacts(record.ImagePath, api);
+    facts = fileFacts ? &fileFacts->Store(record.ImagePath, std::move(read)) : &read;
   }
-  record.IconIndex =
-      api.Shell().SysIconIndex(ExtractExePath(record.ImagePath, L"\\SystemRoot\\", platform::SystemEncoding()));
+  record.CompanyName = facts->CompanyName;
+  record.FileDescription = facts->FileDescription;
+  record.FileVersion = facts->FileVersion;
+  record.ProductName = facts->ProductName;
+  record.IconIndex = facts->IconIndex;
   return record;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/process_api.h"
 #include "logic/process_entry.h"
+#include "logic/process_file_facts.h"
 #include "platform/shell_api.h"
 #include "platform/system_api.h"
 #include "logic/process_record.h"
@@ -19,8 +20,13 @@ namespace process {
 // (the refresh pass must then end without adding or removing rows).
 std::optional<ProcessRecord> GatherProcessRecord(const platform::ProcessEntry& entry, platform::ProcessApi& api);
 // The same for a caller that has enabled the debug privilege itself (once for a whole pass).
+// With a cache, the facts of an image file already seen are taken from it (the file is read
+// only the first time).
 std::optional<ProcessRecord> GatherProcessRecordWithPrivilege(const platform::ProcessEntry& entry,
-                                                              platform::ProcessApi& api);
+                                                              platform::ProcessApi& api,
+                                                              ProcessFileFactsCache* fileFacts = nullptr);
+// What a row takes from its image file: version strings and the system icon index.
+ProcessFileFacts ReadProcessFileFacts(const std::wstring& imagePath, platform::ProcessApi& api);
 
 struct ProcessOwner {
   std::wstring UserName;

@@ -1,6 +1,7 @@
 // The process list's source over the running system: snapshots and the facts of new processes.
 #pragma once
 #include "platform/process_api.h"
+#include "logic/process_file_facts.h"
 #include "logic/process_list.h"
 
 namespace process {
@@ -15,6 +16,7 @@ class SystemProcessSource final : public ProcessSource {
  private:
   platform::ProcessApi& api_;
   bool privilegeEnabled_ = false;  // in this pass
+  ProcessFileFactsCache fileFacts_;
 };
 
 }  // namespace process

@@ -354,8 +354,6 @@ int TGlobalModule::ShowAppMessageFmt(std::wstring_view format, std::initializer_
 
 bool TGlobalModule::IsBlank(std::wstring_view text) { return report::IsBlank(text); }
 
-std::wstring TGlobalModule::VersionTip(const std::wstring& path) { return VersionTip(path, platform::RealShellApi()); }
-
 std::wstring TGlobalModule::VersionTip(const std::wstring& path, platform::ShellApi& shell) {
   const auto resource = shell.LoadVersionResource(path);
   if (!resource) return L"";

@@ -84,7 +84,6 @@ class TGlobalModule {
   static bool IsBlank(std::wstring_view text);
   // "FileVersion\r\nFileDescription" (the description only when not blank); empty without a
   // version resource.
-  static std::wstring VersionTip(const std::wstring& path);
   static std::wstring VersionTip(const std::wstring& path, platform::ShellApi& shell);
   // The optional header's ImageBase of a PE file; 0 when unreadable or not a PE image.
   static uint32_t ReadImageBase(const std::wstring& path);

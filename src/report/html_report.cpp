@@ -31,13 +31,13 @@ bool WriteHtmlReport(const ReportList& list, const std::wstring& path, bool cent
   return platform::WriteWholeFile(path, HtmlReportText(list, centredHeader)).error == 0;
 }
 
-void RunHtmlReportCommand(HWND owner, const ReportList& list) {
+void RunHtmlReportCommand(platform::ShellExecApi& dialogs, HWND owner, const ReportList& list) {
   FileSaveDialog dialog;
   dialog.Title = L"保存报告日志文件";
   dialog.Filter = L"html|*.html";
   dialog.DefaultExt = L"html";
   dialog.FilterIndex = 1;
-  if (!dialog.Execute(owner)) return;
+  if (!dialogs.SaveFileDialog(owner, dialog)) return;
   WriteHtmlReport(list, dialog.FileName, true);
 }
 

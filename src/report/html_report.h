@@ -6,6 +6,10 @@
 
 #include "logic/report_html_text.h"
 
+namespace platform {
+class ShellExecApi;
+}
+
 namespace report {
 
 // HtmlReportText of logic/report_html_text.h in the system's ANSI code page.
@@ -20,6 +24,6 @@ bool WriteHtmlReport(const ReportList& list, const std::wstring& path, bool cent
 
 // The "保存报告" command: asks for an .html file and writes the report there; cancel or failure
 // shows nothing.
-void RunHtmlReportCommand(HWND owner, const ReportList& list);
+void RunHtmlReportCommand(platform::ShellExecApi& dialogs, HWND owner, const ReportList& list);
 
 }  // namespace report

@@ -17,15 +17,19 @@ void CopyFocusedList(HWND focus) {
   CopyListToClipboard(ui::ListViewAdapter(focus), focus);
 }
 
-void SaveFocusedList(HWND focus, HWND owner) {
+void SaveFocusedList(platform::ShellExecApi& dialogs, HWND focus, HWND owner) {
   if (!IsReportList(focus)) return;
-  const bool processList = ui::ControlName(focus) == L"ProcessListView";
-  SaveListToFile(ui::ListViewAdapter(focus), processList ? L"Vantorel process list" : L"", owner);
+  SaveFocusedList(dialogs, ui::ListViewAdapter(focus), owner);
 }
 
-void SaveListAs(HWND list, const wchar_t* suggestedName, HWND owner) {
+void SaveFocusedList(platform::ShellExecApi& dialogs, const ReportList& list, HWND owner) {
+  const bool processList = list.Name() == L"ProcessListView";
+  SaveListToFile(dialogs, list, processList ? L"Vantorel process list" : L"", owner);
+}
+
+void SaveListAs(platform::ShellExecApi& dialogs, HWND list, const wchar_t* suggestedName, HWND owner) {
   if (!IsReportList(list)) return;
-  SaveListToFile(ui::ListViewAdapter(list), suggestedName ? suggestedName : L"", owner);
+  SaveListToFile(dialogs, ui::ListViewAdapter(list), suggestedName ? suggestedName : L"", owner);
 }
 
 void SelectAllInList(HWND list) {
@@ -44,6 +48,8 @@ void SortBySharedRule(HWND list, int column) {
   SortBySharedRule(adapter, column);
 }
 
-void HtmlReport(HWND owner, HWND list) { RunHtmlReportCommand(owner, ui::ListViewAdapter(list)); }
+void HtmlReport(platform::ShellExecApi& dialogs, HWND owner, HWND list) {
+  RunHtmlReportCommand(dialogs, owner, ui::ListViewAdapter(list));
+}
 
 }  // namespace report

@@ -2,7 +2,13 @@
 #pragma once
 #include <windows.h>
 
+namespace platform {
+class ShellExecApi;
+}
+
 namespace report {
+
+class ReportList;
 
 // True when the window is a list control (the copy and save commands are enabled exactly then).
 bool IsReportList(HWND hwnd);
@@ -13,9 +19,12 @@ bool IsMultiSelectList(HWND hwnd);
 void CopyFocusedList(HWND focus);
 // Save: asks for a text file and writes the focused list there; the process list suggests
 // "Vantorel process list", other lists nothing. Does nothing for other windows.
-void SaveFocusedList(HWND focus, HWND owner);
+// The file dialogs run through `dialogs`.
+void SaveFocusedList(platform::ShellExecApi& dialogs, HWND focus, HWND owner);
+// The same for the list a page says has the focus (a control's adapter or an owner-data list).
+void SaveFocusedList(platform::ShellExecApi& dialogs, const ReportList& list, HWND owner);
 // Save from an inspection window: the suggested name is given (the window's caption).
-void SaveListAs(HWND list, const wchar_t* suggestedName, HWND owner);
+void SaveListAs(platform::ShellExecApi& dialogs, HWND list, const wchar_t* suggestedName, HWND owner);
 // Select all: every row of a multi-select list, without per-row selection events.
 void SelectAllInList(HWND list);
 
@@ -24,6 +33,6 @@ void SortByColumn(HWND list, int column);      // first rule, state in the list'
 void SortBySharedRule(HWND list, int column);  // second rule, state shared program-wide
 
 // "保存报告": asks for an .html file and writes the list's report.
-void HtmlReport(HWND owner, HWND list);
+void HtmlReport(platform::ShellExecApi& dialogs, HWND owner, HWND list);
 
 }  // namespace report

@@ -33,10 +33,11 @@ void WriteLinesToFile(const std::vector<std::wstring>& lines, const std::wstring
   errors::RaiseOsError(result.error);
 }
 
-void SaveListToFile(const ReportList& list, const std::wstring& suggestedName, HWND owner) {
+void SaveListToFile(platform::ShellExecApi& dialogs, const ReportList& list, const std::wstring& suggestedName,
+                    HWND owner) {
   FileSaveDialog& dialog = GlobalModule().SaveDialog;
   dialog.FileName = RemoveLastExtension(suggestedName);
-  if (!dialog.Execute(owner ? owner : ui::MainWindow())) return;
+  if (!dialogs.SaveFileDialog(owner ? owner : ui::MainWindow(), dialog)) return;
   ui::WaitCursor hourglass;
   std::vector<std::wstring> lines;
   ListToLines(list, lines, list.MultiSelect(), true);

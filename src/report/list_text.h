@@ -8,6 +8,10 @@
 
 #include "logic/report_list_text.h"
 
+namespace platform {
+class ShellExecApi;
+}
+
 namespace report {
 
 // ListToLines of logic/report_list_text.h with the system's ANSI code page.
@@ -23,6 +27,7 @@ void WriteLinesToFile(const std::vector<std::wstring>& lines, const std::wstring
 
 // Asks for a file with the shared text save dialog (suggesting `suggestedName` without its
 // extension) and writes the list there as for the clipboard. Cancel does nothing.
-void SaveListToFile(const ReportList& list, const std::wstring& suggestedName, HWND owner = nullptr);
+void SaveListToFile(platform::ShellExecApi& dialogs, const ReportList& list, const std::wstring& suggestedName,
+                    HWND owner = nullptr);
 
 }  // namespace report

@@ -1,27 +1,10 @@
-// The standard "save as" dialog with the settings the program's save commands give it.
+// The settings of the program's save commands' file dialog; the dialog itself is run by the
+// shell seam (platform::ShellExecApi::SaveFileDialog), so tests answer it through their fake.
 #pragma once
-#include <windows.h>
-
-#include <functional>
-#include <string>
+#include "platform/shell_exec.h"
 
 namespace report {
 
-struct FileSaveDialog {
-  std::wstring Title;       // empty: the system's default title
-  std::wstring Filter;      // "description|pattern|description|pattern..."
-  std::wstring DefaultExt;  // without the dot
-  std::wstring FileName;    // suggested before Execute, chosen after it
-  int FilterIndex = 1;      // 1-based
-  DWORD Options = 0;        // further OFN_ flags (OFN_OVERWRITEPROMPT, OFN_PATHMUSTEXIST, ...)
-
-  // Runs the dialog modally; true with FileName set when the user chose a file.
-  bool Execute(HWND owner);
-};
-
-// Whatever runs the dialogs; tests answer in place of the user through this.
-using SaveDialogRunner = std::function<bool(FileSaveDialog& dialog, HWND owner)>;
-void SetSaveDialogRunner(SaveDialogRunner runner);
-void ResetSaveDialogRunner();
+using FileSaveDialog = platform::FileSaveDialog;
 
 }  // namespace report

@@ -140,7 +140,7 @@ void DllsPage::UploadToVirusScanner1Click() {
   if (!path.empty()) launch::SendToUploader(Context().services.shell, Context().owner, path);
 }
 
-void DllsPage::HtmlReport5Click() { report::HtmlReport(Context().owner, ListView2); }
+void DllsPage::HtmlReport5Click() { report::HtmlReport(Context().services.shell, Context().owner, ListView2); }
 
 void DllsPage::ListView2ColumnClick(int column) { report::SortBySharedRule(ListView2, column); }
 

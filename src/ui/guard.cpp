@@ -52,7 +52,7 @@ std::wstring ErrorMessage(const std::exception_ptr& error) {
   } catch (const std::exception& e) {
     return platform::FromUtf8(e.what());
   } catch (...) {
-    return L"Unknown error";
+    return L"未知错误";
   }
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ui/action_update.h"
 #include "ui/controls.h"
 
 namespace ui {
@@ -174,5 +175,18 @@ void ListViewAdapter::EndUpdate() {
 
 void ListViewAdapter::SuppressSelectionEvents() { AddToCount(list_, kSuppressProperty, 1); }
 void ListViewAdapter::ResumeSelectionEvents() { AddToCount(list_, kSuppressProperty, -1); }
+
+HWND CreateReportListView(HWND parent, int id, const wchar_t* name) {
+  HWND list = CreateControl(WC_LISTVIEWW, L"", WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, 0,
+                            0, 100, 100, parent, id);
+  SetControlName(list, name);
+  // No header drag-and-drop: copy, save and the report write the columns in their own order.
+  ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
+  return list;
+}
+
+report::ReportList* FocusedAdapter(ListViewAdapter* adapter) {
+  return adapter && CurrentFocus() == adapter->hwnd() ? adapter : nullptr;
+}
 
 }  // namespace ui

@@ -27,6 +27,10 @@ class SuppressSelectionEvents {
 // True when the window is a list view control.
 bool IsListView(HWND hwnd);
 
+// A tab's report list: a bordered report view that keeps its selection shown, whole-row
+// selection and movable columns, named for the error report.
+HWND CreateReportListView(HWND parent, int id, const wchar_t* name);
+
 // The adapter keeps no state of its own: the sort tag and the suppression count live on the
 // control as window properties, so every adapter of the same control sees the same state.
 // Column alignment comes from the column format, a row's data is its item lParam.
@@ -69,5 +73,9 @@ class ListViewAdapter : public report::ReportList {
   HWND list_;
   std::wstring name_;
 };
+
+// The adapter when its control has the keyboard focus, else null (what a page's FocusedList
+// gives for a list).
+report::ReportList* FocusedAdapter(ListViewAdapter* adapter);
 
 }  // namespace ui

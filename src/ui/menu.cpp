@@ -29,7 +29,24 @@ void Append(HMENU menu, const MenuItem& item, const ActionList& actions) {
 
 HMENU BuildMenu(const std::vector<MenuItem>& items, const ActionList& actions, bool popup) {
   HMENU menu = popup ? ::CreatePopupMenu() : ::CreateMenu();
-  for (const MenuItem& item : items) Append(menu, item, actions);
+  // A separator shows only between two shown items: one after another separator (the block
+  // between them all hidden) or at the end of the menu is left out.
+  bool afterSeparator = false;
+  for (size_t k = 0; k < items.size(); ++k) {
+    const MenuItem& item = items[k];
+    if (!item.visible) continue;
+    if (item.separator) {
+      if (afterSeparator) continue;
+      bool shownFollows = false;
+      for (size_t n = k + 1; n < items.size() && !shownFollows; ++n)
+        shownFollows = items[n].visible && !items[n].separator;
+      if (!shownFollows) continue;
+      afterSeparator = true;
+    } else {
+      afterSeparator = false;
+    }
+    Append(menu, item, actions);
+  }
   return menu;
 }
 

@@ -19,19 +19,33 @@ struct MenuItem {
   bool isDefault = false;
   std::vector<MenuItem> children;
 
-  // An item bound to a command: caption, shortcut and state come from its action.
-  static MenuItem Command(std::wstring name, int id) {
-    MenuItem m;
-    m.name = std::move(name);
-    m.id = id;
-    return m;
-  }
   static MenuItem Separator() {
     MenuItem m;
     m.separator = true;
     return m;
   }
 };
+
+// An item bound to command id (an action with that id supplies what caption leaves empty).
+inline MenuItem MenuEntry(const wchar_t* name, int id, const wchar_t* caption = L"", bool visible = true) {
+  MenuItem m;
+  m.name = name;
+  m.id = id;
+  m.caption = caption;
+  m.visible = visible;
+  return m;
+}
+// An item that keeps its place in the description but is not shown.
+inline MenuItem HiddenEntry(const wchar_t* name, int id, const wchar_t* caption = L"") {
+  return MenuEntry(name, id, caption, false);
+}
+inline MenuItem SubMenu(const wchar_t* caption, std::vector<MenuItem> children, bool visible = true) {
+  MenuItem m;
+  m.caption = caption;
+  m.children = std::move(children);
+  m.visible = visible;
+  return m;
+}
 
 // Builds a menu bar (popup = false) or a popup menu from the description. The caller owns
 // the result unless it is given to a window with SetMenu.

@@ -1,7 +1,10 @@
 #include "ui/page.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
+#include "ui/action.h"
+#include "ui/action_update.h"
 #include "ui/controls.h"
 #include "ui/window.h"
 
@@ -27,7 +30,25 @@ class Page::SheetWindow : public Window<SheetWindow> {
 
 Page::Page(PageContext& context, std::wstring sheetName) : context_(context), sheetName_(std::move(sheetName)) {}
 
-Page::~Page() { Destroy(); }
+Page::~Page() {
+  Destroy();
+  // The frame's actions outlive the page: they must not call into it any more.
+  for (int id : boundActions_) {
+    if (Action* action = context_.actions.Find(id)) {
+      action->onUpdate = nullptr;
+      action->onExecute = nullptr;
+    }
+  }
+}
+
+bool Page::BindAction(int id, std::function<void(Action&)> onUpdate, std::function<void()> onExecute) {
+  Action* action = context_.actions.Find(id);
+  if (!action) return false;
+  if (onUpdate) action->onUpdate = std::move(onUpdate);
+  if (onExecute) action->onExecute = std::move(onExecute);
+  boundActions_.push_back(id);
+  return true;
+}
 
 void Page::Create(HWND parent, int id) {
   window_ = std::make_unique<SheetWindow>(*this);
@@ -68,8 +89,13 @@ LRESULT Page::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SIZE:
       OnSize(LOWORD(lp), HIWORD(lp));
       return 0;
-    case WM_NOTIFY:
+    case WM_NOTIFY: {
+      // Rows added, removed or selected change what the actions read, even in a timer's pass.
+      const UINT code = reinterpret_cast<NMHDR*>(lp)->code;
+      if (code == LVN_INSERTITEM || code == LVN_DELETEITEM || code == LVN_DELETEALLITEMS || code == LVN_ITEMCHANGED)
+        RequestActionUpdate();
       return OnNotify(reinterpret_cast<NMHDR*>(lp));
+    }
     case WM_CONTEXTMENU:
       OnContextMenu(reinterpret_cast<HWND>(wp), POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
       return 0;

@@ -4,8 +4,10 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 struct Services;
@@ -16,6 +18,7 @@ class ReportList;
 
 namespace ui {
 
+class Action;
 class ActionList;
 class BottomPanel;
 class StatusBar;
@@ -56,14 +59,14 @@ struct PageContext {
   StatusBar& statusBar;
   TimerService& timers;
   BusyMark& busy;
-  ActionList& actions;  // the frame's global actions (shortcuts, options such as the sound)
+  ActionList& actions;   // the frame's global actions (shortcuts, options such as the sound)
   HWND owner = nullptr;  // the main window: owner of message boxes, dialogs and popup menus
 };
 
 // Which parts of the bottom panel a page shows while it is active.
 enum class PanelMode {
-  Hidden,   // the whole panel is hidden
-  Shown,    // the panel is shown; the page writes its icon and labels
+  Hidden,  // the whole panel is hidden
+  Shown,   // the panel is shown; the page writes its icon and labels
 };
 
 class Page {
@@ -98,6 +101,18 @@ class Page {
   virtual bool OnCommand(int /*id*/) { return false; }
   // Idle update of the page's own actions and menus.
   virtual void UpdateActions() {}
+  // A tick of one of the main window's timers (ui::ids::TimerId: the refresh timer, Timer2 …).
+  // Every page hears every tick, shown or not; true when the page did the tick's work.
+  virtual bool OnFrameTimer(UINT_PTR /*id*/) { return false; }
+  // The frame's list options (HotTrack1, InfoTip1: the checked state of those actions) changed.
+  virtual void OnOptionsChanged() {}
+
+  // Installs this page's handlers on one of the frame's global actions (ui::ids, e.g.
+  // kTerminate1): the update handler decides the enabled state from the page's own state (its
+  // list has the focus, a row is focused), so a hidden page's binding disables the action. An
+  // empty handler leaves that side as it was. One page binds an action; the binding holds until
+  // the page goes. Returns false when the frame has no action with that id.
+  bool BindAction(int id, std::function<void(Action&)> onUpdate, std::function<void()> onExecute = {});
 
  protected:
   // Creates the page's controls as children of Sheet().
@@ -122,6 +137,7 @@ class Page {
   LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
 
   PageContext& context_;
+  std::vector<int> boundActions_;
   std::wstring sheetName_;
   std::unique_ptr<SheetWindow> window_;
   HWND sheet_ = nullptr;

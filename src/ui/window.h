@@ -3,11 +3,19 @@
 #pragma once
 #include <windows.h>
 
+#include <iterator>
 #include <string>
+#include <string_view>
 
+#include "ui/controls.h"
 #include "ui/guard.h"
 
 namespace ui {
+
+// The one private message number the program's windows post to themselves for work that must
+// wait until the current message is done (bring the main window to the front, fill a view,
+// build the error report's details). Each window gives it its own meaning.
+inline constexpr UINT kDeferredWorkMessage = 0x500;
 
 // Registers a window class once per process; returns its name.
 const wchar_t* RegisterWindowClass(const wchar_t* className, WNDPROC proc, HICON icon = nullptr,
@@ -40,8 +48,17 @@ class Window {
   bool CreateWindowOf(const wchar_t* className, const std::wstring& caption, DWORD style, DWORD exStyle, int x, int y,
                       int width, int height, HWND parent, HMENU menu = nullptr, HICON icon = nullptr) {
     RegisterWindowClass(className, &Window::WindowProc, icon);
-    return ::CreateWindowExW(exStyle, className, caption.c_str(), style, x, y, width, height, parent, menu,
-                             ::GetModuleHandleW(nullptr), this) != nullptr;
+    HWND created = ::CreateWindowExW(exStyle, className, caption.c_str(), style, x, y, width, height, parent, menu,
+                                     ::GetModuleHandleW(nullptr), this);
+    // A form is named after its class without the "T" ("Vantorel.TMainForm" names "MainForm"),
+    // so the exception report's control chain reads the same names as the code.
+    constexpr wchar_t kPrefix[] = L"Vantorel.T";
+    const std::wstring_view name(className);
+    constexpr size_t kPrefixLength = std::size(kPrefix) - 1;
+    if (created && name.starts_with(kPrefix) && name.size() > kPrefixLength && name[kPrefixLength] >= L'A' &&
+        name[kPrefixLength] <= L'Z')
+      SetControlName(created, className + kPrefixLength);
+    return created != nullptr;
   }
 
   LRESULT DefaultHandling(UINT msg, WPARAM wp, LPARAM lp) { return ::DefWindowProcW(hwnd_, msg, wp, lp); }
@@ -115,6 +132,8 @@ class Dialog {
   std::wstring dialogCaption_;
   std::wstring dialogFont_ = L"Tahoma";
   WORD dialogFontPoints_ = 8;
+  // The dialog's name for the exception report's control chain (a literal: it is kept by pointer).
+  const wchar_t* dialogName_ = nullptr;
 
  private:
   std::basic_string<WORD> BuildTemplate() const {
@@ -150,6 +169,7 @@ class Dialog {
       self = static_cast<T*>(reinterpret_cast<Dialog*>(lp));
       self->hwnd_ = hwnd;
       ::SetWindowLongPtrW(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(static_cast<Dialog*>(self)));
+      if (self->dialogName_) SetControlName(hwnd, self->dialogName_);
       return Guarded([&] { return static_cast<INT_PTR>(self->OnInitDialog()); }, static_cast<INT_PTR>(TRUE));
     }
     self = static_cast<T*>(reinterpret_cast<Dialog*>(::GetWindowLongPtrW(hwnd, DWLP_USER)));

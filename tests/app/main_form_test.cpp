@@ -6,36 +6,29 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/command_ids.h"
-#include "app/main_form_services.h"
-#include "fakes/fake_process_api.h"
-#include "fakes/fake_shell_exec.h"
+#include "fakes/fake_services.h"
+#include "process/process_page.h"
+#include "support/menu_texts.h"
+#include "ui/action_update.h"
 #include "ui/app.h"
+#include "ui/controls.h"
 #include "ui/guard.h"
+#include "ui/menu_images.h"
+#include "report/global_module.h"
 
 namespace {
 
 using app::Tab;
 using app::TMainForm;
 
-std::vector<std::wstring> MenuTexts(HMENU menu) {
-  std::vector<std::wstring> texts;
-  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-    wchar_t text[256] = L"";
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_FTYPE | MIIM_STRING;
-    info.dwTypeData = text;
-    info.cch = 256;
-    ::GetMenuItemInfoW(menu, i, TRUE, &info);
-    texts.push_back(info.fType & MFT_SEPARATOR ? L"-" : text);
-  }
-  return texts;
-}
+using testing_support::MenuTexts;
 
 std::wstring ItemText(HWND list, int row, int column) {
   wchar_t text[512] = L"";
@@ -60,12 +53,12 @@ class MainFormTest : public testing::Test {
     processes.Add(30, L"gamma.exe");
     system.computerName = L"PC1";
     system.userName = L"u";
-    services.processes = &processes;
-    services.system = &system;
-    services.shellInfo = &processes.shell;
-    services.shell = &shell;
-    services.trayIcon = false;
-    form = std::make_unique<TMainForm>(services);
+    // The hosts tab reads the hosts file of the system folder: one in a folder of the test's own.
+    processes.shell.folders[37] = systemFolder.path();
+    ::CreateDirectoryW((systemFolder / L"drivers").c_str(), nullptr);
+    ::CreateDirectoryW((systemFolder / L"drivers\\etc").c_str(), nullptr);
+    testing_support::WriteBytes(systemFolder / L"drivers\\etc\\hosts", "127.0.0.1 localhost\r\n");
+    form = std::make_unique<TMainForm>(fake.services, app::FrameOptions{false});
     form->SetCloseQuestion([this](HWND) {
       ++questions;
       return answer;
@@ -78,13 +71,19 @@ class MainFormTest : public testing::Test {
     Pump();
   }
 
-  HWND List() const { return form->ProcessListView(); }
+  process::ProcessPage& ProcessPage() const {
+    return dynamic_cast<process::ProcessPage&>(*form->PageAt(Tab::Processes));
+  }
+  HWND List() const { return ProcessPage().ProcessListView(); }
   int Rows() const { return ListView_GetItemCount(List()); }
+  // The control a tab shows (its page's focus control).
+  HWND TabContent(Tab tab) const { return form->PageAt(tab)->DefaultFocus(); }
 
-  fakes::FakeProcessApi processes;
-  fakes::FakeSystemApi system;
-  fakes::FakeShellExec shell;
-  app::MainFormServices services;
+  testing_support::TempFolder systemFolder;
+  fakes::FakeServices fake;
+  fakes::FakeProcessApi& processes = fake.processes;
+  fakes::FakeSystemApi& system = fake.system;
+  fakes::FakeShellExec& shell = fake.shell;
   std::unique_ptr<TMainForm> form;
   int questions = 0;
   INT_PTR answer = IDCANCEL;
@@ -112,6 +111,16 @@ TEST_F(MainFormTest, StartsWithCaptionTabsListAndTimers) {
     EXPECT_STREQ(text, captions[i]);
   }
   EXPECT_EQ(form->ActiveTab(), Tab::Processes);
+  // Each tab is a page with its sheet and its content control; only the first one shows.
+  const wchar_t* controls[] = {L"ProcessListView", L"ListView1", L"LV", L"lsmain", L"drives", L"ListView2", L"Memo1"};
+  for (int i = 0; i < 7; ++i) {
+    ui::Page* page = form->PageAt(static_cast<Tab>(i));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(ui::ControlName(page->Sheet()), L"TabSheet" + std::to_wstring(i + 1));
+    EXPECT_EQ(::GetParent(page->DefaultFocus()), page->Sheet());
+    EXPECT_EQ(ui::ControlName(page->DefaultFocus()), controls[i]);
+    EXPECT_EQ(::IsWindowVisible(page->Sheet()) != FALSE, i == 0) << i;
+  }
 
   ASSERT_EQ(Rows(), 3);
   EXPECT_EQ(ItemText(List(), 0, 0), L"alpha.exe");
@@ -139,7 +148,102 @@ TEST_F(MainFormTest, StartsWithCaptionTabsListAndTimers) {
   EXPECT_FALSE(form->Actions().Find(app::kHotTrack1)->Checked());
   EXPECT_FALSE(form->Actions().Find(app::kInfoTip1)->Visible());
   EXPECT_TRUE(::SendMessageW(form->Toolbar(), TB_ISBUTTONHIDDEN, app::kInfoTip1, 0));
-  EXPECT_FALSE(::SendMessageW(form->Toolbar(), TB_ISBUTTONHIDDEN, app::kHotTrack1, 0));
+  // The heap, memory, module and PE buttons and the hot-tracking button are out of sight too;
+  // their commands stay on their shortcuts.
+  for (int id : {app::kDumpHeap1, app::kDumpMemory1, app::kDumpModules1, app::kDumpPE1, app::kHotTrack1})
+    EXPECT_TRUE(::SendMessageW(form->Toolbar(), TB_ISBUTTONHIDDEN, id, 0)) << id;
+  for (int id : {app::kRefresh1, app::kCopy1, app::kTerminate1, app::kBeepOnChange1})
+    EXPECT_FALSE(::SendMessageW(form->Toolbar(), TB_ISBUTTONHIDDEN, id, 0)) << id;
+}
+
+TEST_F(MainFormTest, AnUpdatePassAsksTheFocusOnceAndEnablesByIt) {
+  ::SetFocus(List());
+  ListView_SetItemState(List(), 0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+  const int before = ui::FocusQueryCount();
+  form->UpdateActionsNow();
+  EXPECT_EQ(ui::FocusQueryCount() - before, 1);
+  EXPECT_TRUE(form->Actions().Find(app::kCopy1)->Enabled());
+  EXPECT_TRUE(form->Actions().Find(app::kTerminate1)->Enabled());
+  ::SetFocus(form->Tabs());
+  form->UpdateActionsNow();
+  EXPECT_FALSE(form->Actions().Find(app::kCopy1)->Enabled());
+  EXPECT_FALSE(form->Actions().Find(app::kTerminate1)->Enabled());
+}
+
+TEST_F(MainFormTest, TheWindowShowsBeforeTheFirstFillAndTheRowsFollow) {
+  form.reset();
+  Pump();
+  form = std::make_unique<TMainForm>(fake.services, app::FrameOptions{false});
+  form->Create(SW_SHOWNORMAL);
+  EXPECT_TRUE(::IsWindowVisible(form->hwnd()));
+  EXPECT_EQ(Rows(), 0) << "the list is filled once the window is on screen";
+  Pump();
+  EXPECT_EQ(Rows(), 3);
+}
+
+// The pixels of a bitmap, top-down 32-bit.
+std::vector<uint32_t> Pixels(HBITMAP bitmap) {
+  BITMAP info{};
+  if (!::GetObjectW(bitmap, sizeof info, &info)) return {};
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), info.bmWidth, -info.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<uint32_t> pixels(static_cast<size_t>(info.bmWidth) * info.bmHeight);
+  HDC dc = ::GetDC(nullptr);
+  ::GetDIBits(dc, bitmap, 0, info.bmHeight, pixels.data(), &bi, DIB_RGB_COLORS);
+  ::ReleaseDC(nullptr, dc);
+  return pixels;
+}
+
+TEST_F(MainFormTest, TheTraySoundItemShowsItsImagesNotACheckMark) {
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_CHECKMARKS;
+  ASSERT_TRUE(::GetMenuItemInfoW(form->TrayMenu(), app::kBeepOnChange1, FALSE, &item));
+  ASSERT_NE(item.hbmpChecked, nullptr);
+  ASSERT_NE(item.hbmpUnchecked, nullptr);
+  HIMAGELIST images = report::GlobalModule().ToolbarImagesList();
+  const auto on = ui::MenuImageBitmap(images, 6), off = ui::MenuImageBitmap(images, 4);
+  EXPECT_EQ(Pixels(item.hbmpChecked), Pixels(on.get()));
+  EXPECT_EQ(Pixels(item.hbmpUnchecked), Pixels(off.get()));
+  EXPECT_NE(Pixels(on.get()), Pixels(off.get()));
+}
+
+TEST_F(MainFormTest, NoListLetsItsColumnsBeDraggedOutOfOrder) {
+  // Copy, save and the report write the columns in their own order, so none may be reordered.
+  for (int i = 0; i < 7; ++i) {
+    HWND control = form->PageAt(static_cast<Tab>(i))->DefaultFocus();
+    wchar_t cls[64] = L"";
+    ::GetClassNameW(control, cls, 64);
+    if (lstrcmpiW(cls, WC_LISTVIEWW) != 0) continue;
+    EXPECT_EQ(ListView_GetExtendedListViewStyle(control) & LVS_EX_HEADERDRAGDROP, 0u) << i;
+  }
+}
+
+// The meters' timers write the status bar: the process count, the gauges and free memory.
+TEST_F(MainFormTest, MeterTimersFillTheStatusBar) {
+  auto text = [&](int panel) {
+    wchar_t buffer[128] = {};
+    ::SendMessageW(form->StatusBar(), SB_GETTEXTW, panel, reinterpret_cast<LPARAM>(buffer));
+    return std::wstring(buffer);
+  };
+  EXPECT_EQ(text(1), L"CPU使用率：");
+  EXPECT_EQ(text(2), L"内存使用：");
+  ::SendMessageW(form->hwnd(), WM_TIMER, app::kTimer1, 0);
+  ::SendMessageW(form->hwnd(), WM_TIMER, app::kTimer3, 0);
+  EXPECT_EQ(text(0), L"进程：3");
+  EXPECT_EQ(text(3), L"可用内存：1 MB");
+  int gauges = 0;
+  for (HWND child = ::GetWindow(form->StatusBar(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    const std::wstring name = ui::ControlName(child);
+    gauges += name == L"Gauge1" || name == L"Gauge2";
+  }
+  EXPECT_EQ(gauges, 2);
+  // While the window is in the tray the chart's timer runs instead; it draws without a tray.
+  form->HideToTray();
+  EXPECT_FALSE(form->TimerEnabled(app::kTimer3));
+  ::SendMessageW(form->hwnd(), WM_TIMER, app::kTimer4, 0);
+  form->ShowFromTray();
+  EXPECT_TRUE(form->TimerEnabled(app::kTimer3));
 }
 
 TEST_F(MainFormTest, MenusListTheirItemsInOrderWithShortcuts) {
@@ -153,10 +257,6 @@ TEST_F(MainFormTest, MenusListTheirItemsInOrderWithShortcuts) {
             (std::vector<std::wstring>{L"总在最前面", L"刷新\tF5", L"-", L"声音提示", L"更改进程优先级\tCtrl+P", L"-",
                                        L"文件属性\tAlt+Enter", L"终止进程\tCtrl+T"}));
   EXPECT_EQ(MenuTexts(::GetSubMenu(form->MainMenu(), 2)), (std::vector<std::wstring>{L"关于", L"反馈"}));
-  EXPECT_EQ(MenuTexts(form->ProcessPopup()),
-            (std::vector<std::wstring>{L"结束进程\tCtrl+T", L"重启进程", L"暂停", L"删除", L"-", L"文件属性\tAlt+Enter",
-                                       L"打开文件夹", L"-", L"上传到VirusTotal扫描病毒", L"查找文件", L"-", L"刷新\tF5",
-                                       L"更改进程优先级\tCtrl+P", L"-", L"保存报告", L"复制\tCtrl+C", L"-", L"-"}));
   EXPECT_EQ(MenuTexts(form->TrayMenu()), (std::vector<std::wstring>{L"显示窗口", L"隐藏窗口", L"-", L"声音提示", L"-",
                                                                     L"上传到VirusTotal扫描病毒", L"-", L"退出"}));
 }
@@ -164,7 +264,7 @@ TEST_F(MainFormTest, MenusListTheirItemsInOrderWithShortcuts) {
 TEST_F(MainFormTest, ShortcutsWorkFromAnyTabAndOnlyWhenEnabled) {
   form->ShowTab(Tab::Startup);
   processes.Add(40, L"delta.exe");
-  MSG f5{form->TabContent(Tab::Startup), WM_KEYDOWN, VK_F5, 0, 0, {}};
+  MSG f5{TabContent(Tab::Startup), WM_KEYDOWN, VK_F5, 0, 0, {}};
   EXPECT_TRUE(form->HandleShortcut(f5));
   EXPECT_EQ(Rows(), 4);
 
@@ -173,7 +273,7 @@ TEST_F(MainFormTest, ShortcutsWorkFromAnyTabAndOnlyWhenEnabled) {
   ::GetKeyboardState(keys);
   keys[VK_CONTROL] = 0x80;
   ::SetKeyboardState(keys);
-  MSG ctrlT{form->TabContent(Tab::Startup), WM_KEYDOWN, 'T', 0, 0, {}};
+  MSG ctrlT{TabContent(Tab::Startup), WM_KEYDOWN, 'T', 0, 0, {}};
   EXPECT_FALSE(form->HandleShortcut(ctrlT));
   keys[VK_CONTROL] = 0;
   ::SetKeyboardState(keys);
@@ -202,11 +302,17 @@ TEST_F(MainFormTest, CtrlCOnTheProcessListCopiesHeaderDashesAndRows) {
   EXPECT_NE(text.find(L"\r\nalpha.exe"), std::wstring::npos);
   EXPECT_NE(text.find(L"\r\ngamma.exe"), std::wstring::npos);
 
-  // The hosts editor is no list: the copy command is off there.
-  ::SetFocus(form->TabContent(Tab::Hosts));
+  // The hosts editor is no list: the copy command is off there; another tab's list takes it.
+  form->ShowTab(Tab::Hosts);
+  EXPECT_EQ(::GetFocus(), TabContent(Tab::Hosts));
   form->UpdateActionsNow();
   EXPECT_FALSE(form->Actions().Find(app::kCopy1)->Enabled());
-  ::SetFocus(List());
+  form->ShowTab(Tab::Drivers);
+  EXPECT_EQ(::GetFocus(), TabContent(Tab::Drivers));
+  form->UpdateActionsNow();
+  EXPECT_TRUE(form->Actions().Find(app::kCopy1)->Enabled());
+  form->ShowTab(Tab::Processes);
+  EXPECT_EQ(::GetFocus(), List());
   form->UpdateActionsNow();
   EXPECT_TRUE(form->Actions().Find(app::kCopy1)->Enabled());
 }
@@ -227,7 +333,7 @@ TEST_F(MainFormTest, MinimiseAnswerKeepsTheProgramInTheTray) {
   // Refresh ticks go on in the tray.
   form->ExecuteCommand(app::kTrayHide);
   processes.Add(50, L"epsilon.exe");
-  form->RefreshTimerTick();
+  ::SendMessageW(form->hwnd(), WM_TIMER, app::kRefreshTimer, 0);
   EXPECT_EQ(Rows(), 4);
 
   answer = IDYES;
@@ -268,23 +374,40 @@ TEST_F(MainFormTest, ShutdownIssuesTheCommandThenAsksTheCloseQuestion) {
 TEST_F(MainFormTest, TimerPassWaitsWhileAModalDialogDisablesTheWindow) {
   processes.Add(60, L"zeta.exe");
   ::EnableWindow(form->hwnd(), FALSE);
-  form->RefreshTimerTick();
+  ::SendMessageW(form->hwnd(), WM_TIMER, app::kRefreshTimer, 0);
   EXPECT_EQ(Rows(), 3);
   ::EnableWindow(form->hwnd(), TRUE);
-  form->RefreshTimerTick();
+  ::SendMessageW(form->hwnd(), WM_TIMER, app::kRefreshTimer, 0);
   EXPECT_EQ(Rows(), 4);
   EXPECT_EQ(ItemText(List(), 3, 0), L"zeta.exe");
+  // The pass asked for the one-shot scroll; its tick scrolls and switches it off.
+  EXPECT_TRUE(form->TimerEnabled(app::kTimer2));
+  ::SendMessageW(form->hwnd(), WM_TIMER, app::kTimer2, 0);
+  EXPECT_FALSE(form->TimerEnabled(app::kTimer2));
 }
 
 TEST_F(MainFormTest, TabsDecideTheBottomPanel) {
+  // The tab table's panel column: shown for the processes, startup and services tabs only.
+  const bool panelShown[] = {true, false, true, true, false, false, false};
+  for (int i = 6; i >= 0; --i) {
+    form->ShowTab(static_cast<Tab>(i));
+    EXPECT_EQ(::IsWindowVisible(form->Panel().hwnd()) != FALSE, panelShown[i]) << i;
+    for (int j = 0; j < 7; ++j)
+      EXPECT_EQ(::IsWindowVisible(form->PageAt(static_cast<Tab>(j))->Sheet()) != FALSE, i == j) << i << "," << j;
+  }
   form->ShowTab(Tab::Drivers);
-  EXPECT_FALSE(::IsWindowVisible(form->Panel().hwnd()));
-  EXPECT_TRUE(::IsWindowVisible(form->TabContent(Tab::Drivers)));
   EXPECT_FALSE(::IsWindowVisible(List()));
   ::SetWindowTextW(form->Panel().Label(1), L"stale");
   form->ShowTab(Tab::Processes);
   EXPECT_TRUE(::IsWindowVisible(form->Panel().hwnd()));
   EXPECT_EQ(::GetWindowTextLengthW(form->Panel().Label(1)), 0);
+  // The sheet fills the tab control's page area.
+  RECT sheet, tabs;
+  ::GetWindowRect(ProcessPage().Sheet(), &sheet);
+  ::GetWindowRect(form->Tabs(), &tabs);
+  EXPECT_GT(sheet.right - sheet.left, 700);
+  EXPECT_GE(sheet.top, tabs.top);
+  EXPECT_LE(sheet.bottom, tabs.bottom);
 }
 
 TEST_F(MainFormTest, DraggingTheSplitterResizesTheBottomPanel) {
@@ -342,7 +465,7 @@ TEST_F(MainFormTest, FilePropertiesHandsTheSelectedPathToTheShell) {
   EXPECT_EQ(shell.executeExs[0].verb, L"properties");
   EXPECT_EQ(shell.executeExs[0].file, L"C:\\apps\\beta.exe");
 
-  ::SetFocus(form->TabContent(Tab::Hosts));
+  form->ShowTab(Tab::Hosts);
   form->ExecuteCommand(app::kFilePropItem);
   EXPECT_EQ(shell.executeExs.size(), 1u);
 }
@@ -356,16 +479,20 @@ TEST(MainFormStart, AnErrorWhileBuildingFailsTheCreation) {
   } system;
   fakes::FakeProcessApi processes;
   fakes::FakeShellExec shell;
-  app::MainFormServices services;
-  services.processes = &processes;
-  services.system = &system;
-  services.shellInfo = &processes.shell;
-  services.shell = &shell;
-  services.trayIcon = false;
+  fakes::FakeServiceApi serviceControl;
+  fakes::FakeTopWindowsApi topWindows;
+  fakes::FakeLoadApi load;
+  fakes::FakeFileApi files;
+  fakes::FakeRegistryApi registry;
+  fakes::FakeFolderApi folders;
+  fakes::FakeWindowsApi windows;
+  fakes::FakeMemoryApi memory;
+  platform::Services services{processes, processes.shell, shell,    system,  serviceControl, topWindows,
+                              load,      files,           registry, folders, windows, memory};
   std::vector<std::wstring> reported;
   ui::SetErrorReporter([&](std::exception_ptr e) { reported.push_back(ui::ErrorMessage(e)); });
 
-  TMainForm form(services);
+  TMainForm form(services, app::FrameOptions{false});
   form.Create(SW_SHOWNORMAL);
   ui::ResetErrorReporter();
   Pump();

@@ -9,9 +9,13 @@
 #include "app/command_ids.h"
 #include "platform/sleeper_child.h"
 #include "platform/unique_handle.h"
+#include "driver.h"
 #include "support/temp_folder.h"
 
 namespace {
+
+using e2e::RemoteList;
+using e2e::WaitForWindow;
 
 std::wstring ProgramPath() { return testing_support::TestProgramFolder() + L"vantorel.exe"; }
 
@@ -33,85 +37,6 @@ Started Start(const std::wstring& path = ProgramPath()) {
   }
   return started;
 }
-
-struct FindArgs {
-  DWORD pid;
-  const wchar_t* className;
-  const wchar_t* title;
-  HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM lp) {
-  auto* a = reinterpret_cast<FindArgs*>(lp);
-  DWORD owner = 0;
-  ::GetWindowThreadProcessId(hwnd, &owner);
-  wchar_t cls[64] = L"", text[128] = L"";
-  ::GetClassNameW(hwnd, cls, 64);
-  ::GetWindowTextW(hwnd, text, 128);
-  if (owner == a->pid && lstrcmpW(cls, a->className) == 0 && (!a->title || lstrcmpW(text, a->title) == 0)) {
-    a->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// The first top-level window of the process with that class (and caption, when given).
-HWND WaitForWindow(DWORD pid, const wchar_t* className, const wchar_t* title = nullptr, int timeoutMs = 10000) {
-  for (int waited = 0; waited < timeoutMs; waited += 50) {
-    FindArgs args{pid, className, title, nullptr};
-    ::EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&args));
-    if (args.found) return args.found;
-    ::Sleep(50);
-  }
-  return nullptr;
-}
-
-// Reads list rows of another process the way an accessibility tool does: the item record and
-// its text buffer live in the list's own process.
-class RemoteList {
- public:
-  RemoteList(HWND list, DWORD pid)
-      : list_(list), process_(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid)) {
-    if (process_) remote_ = ::VirtualAllocEx(process_.get(), nullptr, kSize, MEM_COMMIT, PAGE_READWRITE);
-  }
-  RemoteList(const RemoteList&) = delete;
-  RemoteList& operator=(const RemoteList&) = delete;
-  ~RemoteList() {
-    if (remote_) ::VirtualFreeEx(process_.get(), remote_, 0, MEM_RELEASE);
-  }
-
-  int Count() const { return static_cast<int>(::SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0)); }
-
-  std::wstring Text(int row, int column) const {
-    if (!remote_) return {};
-    auto* text = static_cast<char*>(remote_) + sizeof(LVITEMW);
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = reinterpret_cast<wchar_t*>(text);
-    item.cchTextMax = kChars;
-    SIZE_T done = 0;
-    ::WriteProcessMemory(process_.get(), remote_, &item, sizeof item, &done);
-    const auto length = ::SendMessageW(list_, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote_));
-    std::wstring result(kChars, L'\0');
-    ::ReadProcessMemory(process_.get(), text, result.data(), kChars * sizeof(wchar_t), &done);
-    result.resize(length > 0 && length < kChars ? length : 0);
-    return result;
-  }
-
-  // The row whose PID column reads pid, or -1.
-  int FindPid(DWORD pid) const {
-    for (int row = Count() - 1; row >= 0; --row)
-      if (Text(row, 3) == std::to_wstring(pid)) return row;
-    return -1;
-  }
-
- private:
-  static constexpr int kChars = 1024;
-  static constexpr SIZE_T kSize = sizeof(LVITEMW) + kChars * sizeof(wchar_t);
-  HWND list_;
-  platform::UniqueHandle process_;
-  void* remote_ = nullptr;
-};
 
 DWORD WaitForExit(HANDLE process, DWORD timeoutMs) {
   if (::WaitForSingleObject(process, timeoutMs) != WAIT_OBJECT_0) return STILL_ACTIVE;
@@ -141,6 +66,11 @@ class ProgramTest : public testing::Test {
   Started other;
 };
 
+// The process list inside the first tab's sheet.
+HWND ProcessListView(HWND main) {
+  return ::GetDlgItem(::GetDlgItem(main, app::kFirstTabSheetId), app::kProcessListViewId);
+}
+
 // Polls for up to timeoutMs until the condition holds.
 template <class Condition>
 bool Eventually(Condition condition, int timeoutMs) {
@@ -154,8 +84,9 @@ bool Eventually(Condition condition, int timeoutMs) {
 TEST_F(ProgramTest, AStartedProcessIsListedAtTheBottomAndRemovedWhenItEnds) {
   HWND main = StartShown(first);
   ASSERT_NE(main, nullptr);
-  RemoteList list(::GetDlgItem(main, app::kProcessListViewId), first.pid);
-  ASSERT_GT(list.Count(), 0);
+  RemoteList list(ProcessListView(main), first.pid);
+  // The window shows first; the rows follow at once.
+  ASSERT_TRUE(Eventually([&] { return list.Count() > 0; }, 5000));
 
   auto child = std::make_unique<testing_support::SleeperChild>();
   ASSERT_TRUE(child->ready());
@@ -215,10 +146,10 @@ TEST_F(ProgramTest, StartsListsProcessesKeepsOneInstanceAndEndsFromTheTrayMenu) 
   wchar_t caption[128] = L"";
   ::GetWindowTextW(main, caption, 128);
   EXPECT_EQ(std::wstring(caption).rfind(L"Vantorel  -  [", 0), 0u) << caption;
-  HWND list = ::GetDlgItem(main, app::kProcessListViewId);
+  HWND list = ProcessListView(main);
   ASSERT_NE(list, nullptr);
-  // Its own process and Wine's services at least.
-  EXPECT_GE(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 3);
+  // Its own process and Wine's services at least, filled right after the window shows.
+  EXPECT_TRUE(Eventually([&] { return ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) >= 3; }, 5000));
 
   // A second copy from the same path hands over and ends at once.
   Started second = Start();
@@ -237,7 +168,8 @@ TEST_F(ProgramTest, StartsListsProcessesKeepsOneInstanceAndEndsFromTheTrayMenu) 
   EXPECT_STREQ(text, L"最小化");
   ::PostMessageW(minimise, BM_CLICK, 0, 0);
   for (int i = 0; i < 100 && ::IsWindow(question); ++i) ::Sleep(50);
-  EXPECT_FALSE(::IsWindowVisible(main));
+  // The window hides once the question's modal loop has returned.
+  EXPECT_TRUE(Eventually([&] { return !::IsWindowVisible(main); }, 2000));
   EXPECT_EQ(WaitForExit(first.process.get(), 300), static_cast<DWORD>(STILL_ACTIVE));
 
   // The tray menu's "退出" ends it without a question.

@@ -276,7 +276,9 @@ TEST(ExceptionHandler, GuardedErrorShowsTheReportAndTheProgramGoesOn) {
   EXPECT_EQ(result, -1);
   EXPECT_TRUE(builtInTime);
   EXPECT_EQ(label.rfind(L"System Error.  Code: 2.\r\n", 0), 0u);
-  EXPECT_EQ(label.back(), L'.');
+  // A full stop ends the message, never a second one after the system text's full-width stop.
+  EXPECT_TRUE(label.back() == L'.' || label.back() == L'\u3002');
+  EXPECT_EQ(label.find(L"\u3002."), std::wstring::npos);
   EXPECT_EQ(details.rfind(L"Exception class: OsError\r\nException address: ", 0), 0u);
   EXPECT_NE(details.find(L"\r\nStack list, generated "), std::wstring::npos);
   EXPECT_EQ(firstDetailsCaption, L"详情 >>");
@@ -297,6 +299,81 @@ TEST(ExceptionHandler, GuardedErrorShowsTheReportAndTheProgramGoesOn) {
   EXPECT_EQ(ui::Guarded([] { return 7; }, -1), 7);
 
   SetPlainErrorBox(nullptr);
+  RemoveExceptionHandler();
+}
+
+// The program's main window stand-in: a form named after its class.
+class TTestMain : public ui::Window<TTestMain> {
+ public:
+  TTestMain() {
+    CreateWindowOf(L"Vantorel.TTestMain", L"Vantorel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 0, 300, 200, nullptr);
+  }
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) { return DefaultHandling(msg, wp, lp); }
+};
+
+// A modal dialog whose button handler fails, the way a refused "run as" does.
+class TTestDlg : public ui::Dialog<TTestDlg> {
+ public:
+  TTestDlg() {
+    dialogCaption_ = L"modal";
+    dialogName_ = L"TestDlg";
+  }
+  bool OnInitDialog() {
+    ::SetWindowPos(hwnd(), nullptr, 0, 0, 200, 120, SWP_NOZORDER | SWP_NOMOVE);
+    button =
+        ::CreateWindowW(L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE, 10, 10, 60, 24, hwnd(), nullptr, nullptr, nullptr);
+    ui::SetControlName(button, L"OkBtn");
+    ::SetFocus(button);
+    return false;
+  }
+  INT_PTR HandleMessage(UINT msg, WPARAM, LPARAM) {
+    if (msg == WM_APP) throw std::runtime_error("refused");
+    if (msg == WM_APP + 1) {
+      // The report has ended: the modal state must have survived it.
+      mainEnabledAfter = ::IsWindowEnabled(ui::MainWindow()) != FALSE;
+      selfEnabledAfter = ::IsWindowEnabled(hwnd()) != FALSE;
+      ::EndDialog(hwnd(), IDOK);
+      return TRUE;
+    }
+    return FALSE;
+  }
+  HWND button = nullptr;
+  bool mainEnabledAfter = true, selfEnabledAfter = false;
+};
+
+TEST(ExceptionHandler, AReportRaisedInAModalDialogIsOwnedByThatDialog) {
+  ui::SetApplicationTitle(L"Vantorel");
+  InstallExceptionHandler();
+  TTestMain main;
+  ui::SetMainWindow(main.hwnd());
+  EXPECT_EQ(ui::ControlName(main.hwnd()), L"TestMain");
+  TTestDlg modal;
+  HWND owner = nullptr, modalHwnd = nullptr;
+  std::wstring details;
+  std::thread user([&] {
+    // The user presses the button once the dialog is on screen.
+    if (!WaitFor([&] { return (modalHwnd = ::FindWindowW(L"#32770", L"modal")) && ::IsWindowVisible(modalHwnd); }))
+      return;
+    ::PostMessageW(modalHwnd, WM_APP, 0, 0);
+    HWND report = nullptr;
+    if (!WaitFor([&] { return (report = ::FindWindowW(L"#32770", L"Vantorel - application error")) != nullptr; }))
+      return;
+    owner = ::GetWindow(report, GW_OWNER);
+    HWND detailsBtn = FindNamedChild(report, L"DetailsBtn");
+    WaitFor([&] { return ::IsWindowEnabled(detailsBtn) != FALSE; });
+    details = ui::GetText(FindNamedChild(report, L"DetailsMemo"));
+    ::PostMessageW(report, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    ::PostMessageW(modalHwnd, WM_APP + 1, 0, 0);
+  });
+  EXPECT_EQ(modal.ShowModal(main.hwnd()), IDOK);
+  user.join();
+  ASSERT_NE(modalHwnd, nullptr);
+  EXPECT_EQ(owner, modalHwnd);
+  EXPECT_FALSE(modal.mainEnabledAfter);
+  EXPECT_TRUE(modal.selfEnabledAfter);
+  // The control chain names the dialog as well as its control.
+  EXPECT_NE(details.find(L"Button \"OkBtn\"\r\n#32770 \"TestDlg\""), std::wstring::npos) << details;
+  ui::SetMainWindow(nullptr);
   RemoveExceptionHandler();
 }
 

@@ -152,7 +152,7 @@ TEST(DescribedErrors, ClassAddressAndStackList) {
   } foreign[] = {
       {std::make_exception_ptr(std::runtime_error("磁盘已满")), L"std::runtime_error", L"磁盘已满"},
       {std::make_exception_ptr(std::out_of_range("index")), L"std::out_of_range", L"index"},
-      {std::make_exception_ptr(42), L"int", L"Unknown error"},
+      {std::make_exception_ptr(42), L"int", L"未知错误"},
   };
   for (const auto& c : foreign) {
     const ErrorInfo info = DescribeError(c.error);

@@ -58,13 +58,43 @@ class FakeOpenedProcess final : public platform::OpenedProcess {
     const FakeProcess* p = api_.Find(pid_);
     if (!p || !p->canTerminate) return false;
     api_.terminations.push_back({pid_, exitCode});
-    if (api_.removeOnTerminate) api_.Remove(pid_);
+    if (api_.removeOnTerminate && p->endsWhenTerminated) api_.Remove(pid_);
+    return true;
+  }
+  platform::WaitResult WaitForExit(uint32_t) override {
+    return api_.Find(pid_) ? platform::WaitResult::Timeout : platform::WaitResult::Ended;
+  }
+  uint32_t PriorityClass() override {
+    const FakeProcess* p = api_.Find(pid_);
+    return p ? p->priorityClass : 0;
+  }
+  bool SetPriorityClass(uint32_t priorityClass) override {
+    FakeProcess* p = api_.Find(pid_);
+    if (!p || !p->canSetPriority) return false;
+    p->priorityClass = priorityClass;
+    api_.priorityChanges.push_back(priorityClass);
     return true;
   }
 
  private:
   FakeProcessApi& api_;
   uint32_t pid_;
+};
+
+class FakeOpenedThread final : public platform::OpenedThread {
+ public:
+  explicit FakeOpenedThread(FakeThread& thread) : thread_(thread) {}
+  bool Suspend() override {
+    ++thread_.suspendCount;
+    return true;
+  }
+  bool Resume() override {
+    if (thread_.suspendCount > 0) --thread_.suspendCount;
+    return true;
+  }
+
+ private:
+  FakeThread& thread_;
 };
 
 }  // namespace
@@ -165,6 +195,23 @@ std::unique_ptr<platform::OpenedProcess> FakeProcessApi::Open(uint32_t pid, uint
   const FakeProcess* p = Find(pid);
   if (!p || !p->canOpen) return nullptr;
   return std::make_unique<FakeOpenedProcess>(*this, pid);
+}
+
+FakeThread& FakeProcessApi::AddThread(uint32_t threadId, uint32_t pid) {
+  threads.push_back({threadId, pid, 8});
+  return threadStates[threadId];
+}
+
+std::unique_ptr<platform::OpenedThread> FakeProcessApi::OpenThread(uint32_t threadId, uint32_t access) {
+  threadOpens.push_back({threadId, access});
+  FakeThread& thread = threadStates[threadId];
+  if (!thread.canOpen) return nullptr;
+  return std::make_unique<FakeOpenedThread>(thread);
+}
+
+bool FakeProcessApi::StartProcess(const std::wstring& commandLine, uint32_t creationFlags) {
+  started.emplace_back(commandLine, creationFlags);
+  return startSucceeds;
 }
 
 std::optional<platform::Account> FakeProcessApi::LookupAccount(const std::vector<uint8_t>& sid) {

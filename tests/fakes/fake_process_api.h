@@ -59,6 +59,15 @@ struct FakeProcess {
   std::optional<platform::Account> account = platform::Account{L"user", L"DOMAIN"};
   std::wstring imagePath;  // what the main-module query gives; empty: it fails
   bool canTerminate = true;
+  uint32_t priorityClass = 0x20;  // 0: the class cannot be read
+  bool canSetPriority = true;
+  bool endsWhenTerminated = true;  // false: waiting for it after a termination times out
+};
+
+// One thread of the fake: its suspend count and whether it can be opened.
+struct FakeThread {
+  int suspendCount = 0;
+  bool canOpen = true;
 };
 
 class FakeProcessApi : public platform::ProcessApi {
@@ -75,6 +84,12 @@ class FakeProcessApi : public platform::ProcessApi {
   bool privilegeResult = true;    // what SetPrivilege gives
   bool removeOnTerminate = true;  // a terminated process leaves the snapshot
   std::vector<platform::ThreadEntry> threads;
+  std::map<uint32_t, FakeThread> threadStates;  // by thread id; a thread not listed opens
+  uint32_t currentThreadId = 0;
+  // Adds a thread of pid to the thread snapshot.
+  FakeThread& AddThread(uint32_t threadId, uint32_t pid);
+  bool startSucceeds = true;
+  std::vector<std::pair<std::wstring, uint32_t>> started;  // command line, creation flags
   std::map<uint32_t, std::vector<platform::ModuleEntry>> modules;
   FakeShellApi shell;
 
@@ -94,6 +109,11 @@ class FakeProcessApi : public platform::ProcessApi {
   std::optional<std::vector<platform::ThreadEntry>> SnapshotThreads() override;
   std::optional<std::vector<platform::ModuleEntry>> SnapshotModules(uint32_t pid) override;
   std::unique_ptr<platform::OpenedProcess> Open(uint32_t pid, uint32_t access) override;
+  std::unique_ptr<platform::OpenedThread> OpenThread(uint32_t threadId, uint32_t access) override;
+  uint32_t CurrentThreadId() override { return currentThreadId; }
+  bool StartProcess(const std::wstring& commandLine, uint32_t creationFlags) override;
+  std::vector<Call> threadOpens;  // thread id, access
+  std::vector<uint32_t> priorityChanges;
   std::optional<platform::Account> LookupAccount(const std::vector<uint8_t>& sid) override;
   bool SetPrivilege(std::wstring_view name, bool enable) override;
   platform::ShellApi& Shell() override { return shell; }

@@ -24,6 +24,16 @@ std::optional<std::wstring> FakeShellExec::OpenFileDialog(HWND owner, const std:
   return answer;
 }
 
+bool FakeShellExec::SaveFileDialog(HWND, platform::FileSaveDialog& dialog) {
+  saveDialogs.push_back(dialog);
+  if (dialogAnswers.empty()) return false;
+  const auto answer = dialogAnswers.front();
+  dialogAnswers.pop_front();
+  if (!answer) return false;
+  dialog.FileName = *answer;
+  return true;
+}
+
 void FakeShellExec::ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, unsigned flags) {
   messages.push_back({owner, text, caption, flags});
 }

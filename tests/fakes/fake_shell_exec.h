@@ -33,13 +33,16 @@ class FakeShellExec final : public platform::ShellExecApi {
   std::vector<ExecuteCall> executes;
   std::vector<platform::ShellExecRecord> executeExs;
   std::vector<FileDialogCall> fileDialogs;
+  std::vector<platform::FileSaveDialog> saveDialogs;  // the settings each save dialog was shown with
   std::vector<MessageCall> messages;
 
   // What they answer.
   intptr_t executeResult = 42;
   platform::ShellExecOutcome executeExOutcome{true, 0};
-  std::deque<std::optional<std::wstring>> dialogAnswers;  // empty queue: the user cancels
-  std::wstring programFiles = L"C:\\Program Files";       // empty: the folder look-up fails
+  // The open and save dialogs' answers in turn: a path, or nothing for cancel; an empty queue
+  // cancels too.
+  std::deque<std::optional<std::wstring>> dialogAnswers;
+  std::wstring programFiles = L"C:\\Program Files";  // empty: the folder look-up fails
   std::wstring windowsDirectory = L"C:\\windows";
   std::vector<int> specialFoldersAsked;
 
@@ -48,6 +51,7 @@ class FakeShellExec final : public platform::ShellExecApi {
   platform::ShellExecOutcome ExecuteEx(const platform::ShellExecRecord& record) override;
   std::optional<std::wstring> OpenFileDialog(HWND owner, const std::wstring& filter,
                                              const std::wstring& initialDirectory) override;
+  bool SaveFileDialog(HWND owner, platform::FileSaveDialog& dialog) override;
   void ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, unsigned flags) override;
   std::wstring SpecialFolder(int csidl) override;
   std::wstring WindowsDirectory() override;

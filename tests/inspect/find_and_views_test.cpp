@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/fake_shell_exec.h"
 #include "inspect/find_text_form.h"
 #include "inspect/view_form.h"
 #include "inspect/views_menu.h"
@@ -16,6 +17,9 @@
 #include "ui/controls.h"
 
 namespace {
+
+// Where the windows would ask for a file name to save to.
+fakes::FakeShellExec shell;
 
 report::MemoryList Sample() {
   report::MemoryList list(L"List", {{L"名称", 80}, {L"路径", 120}}, true);
@@ -118,7 +122,7 @@ TEST(ViewsMenuTest, TenWindowsNumberTheFirstNineAndRenumberOnClose) {
 
   std::vector<std::unique_ptr<PlainView>> windows;
   for (int i = 0; i < 10; ++i) {
-    windows.push_back(std::make_unique<PlainView>(&views));
+    windows.push_back(std::make_unique<PlainView>(&views, shell));
     ASSERT_TRUE(windows.back()->Create(L"窗口" + std::to_wstring(i + 1)));
     windows.back()->Show();
   }

@@ -160,7 +160,8 @@ TEST_F(ModuleCensusTest, ModuleListWindowShowsCountsDashAndIcons) {
 TEST_F(ModuleCensusTest, LoadedDllTabListsEachFileOnceWithItsIcon) {
   testing_support::PageHost host;
   platform::Services real{platform::RealProcessApi(), host.fake.processes.shell, host.fake.shell, host.fake.system,
-                        host.fake.memory};
+                          host.fake.serviceControl,   host.fake.topWindows,      host.fake.load,  host.fake.files, host.fake.registry,
+                          host.fake.folders,          host.fake.windows,         host.fake.memory};
   ui::BusyMark busy;
   ui::PageContext context{real, host.Panel(), host.Status(), host, busy, host.Actions(), host.Frame()};
   sysconfig::DllsPage page(context);

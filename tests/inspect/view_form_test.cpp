@@ -10,10 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "fakes/fake_shell_exec.h"
 #include "support/page_host.h"
 #include "ui/controls.h"
 
 namespace {
+
+// Where the windows would ask for a file name to save to.
+fakes::FakeShellExec shell;
 
 class RecordingViews final : public inspect::ViewRegistry {
  public:
@@ -77,7 +81,7 @@ bool Enabled(inspect::TViewForm& form, int id) {
 }
 
 TEST(ViewFormTest, ListCommandsFollowTheFocusedControl) {
-  TwoListForm form(nullptr);
+  TwoListForm form(nullptr, shell);
   ASSERT_TRUE(form.Create(L"测试窗口"));
   form.Show();
   testing_support::PumpMessages();
@@ -105,7 +109,7 @@ TEST(ViewFormTest, ListCommandsFollowTheFocusedControl) {
 }
 
 TEST(ViewFormTest, ShortcutsRunTheWindowsCommandsOnly) {
-  TwoListForm form(nullptr);
+  TwoListForm form(nullptr, shell);
   ASSERT_TRUE(form.Create(L"测试窗口"));
   form.Show();
   MSG f5{form.regions, WM_KEYDOWN, VK_F5, 0, 0, {}};
@@ -119,7 +123,7 @@ TEST(ViewFormTest, ShortcutsRunTheWindowsCommandsOnly) {
 }
 
 TEST(ViewFormTest, PostedFillRunsOnceAfterTheWindowIsShownAndPainted) {
-  TwoListForm form(nullptr);
+  TwoListForm form(nullptr, shell);
   ASSERT_TRUE(form.Create(L"测试窗口"));
   form.Show();
   form.PostFill();
@@ -131,7 +135,7 @@ TEST(ViewFormTest, PostedFillRunsOnceAfterTheWindowIsShownAndPainted) {
 
 TEST(ViewFormTest, ViewsEntryKeepsTheFirstCaptionAndGoesOnClose) {
   RecordingViews views;
-  auto* form = new TwoListForm(&views);
+  auto* form = new TwoListForm(&views, shell);
   ASSERT_TRUE(form->Create(L"模块列表"));
   HWND window = form->hwnd();
   bool closed = false;
@@ -154,7 +158,7 @@ TEST(ViewFormTest, ViewsEntryKeepsTheFirstCaptionAndGoesOnClose) {
 }
 
 TEST(ViewFormTest, TextLabelsToggleTheButtonCaptions) {
-  TwoListForm form(nullptr);
+  TwoListForm form(nullptr, shell);
   ASSERT_TRUE(form.Create(L"测试窗口"));
   form.Show();
   const DWORD plain = static_cast<DWORD>(::SendMessageW(form.Toolbar(), TB_GETBUTTONSIZE, 0, 0));
@@ -169,7 +173,7 @@ TEST(ViewFormTest, TextLabelsToggleTheButtonCaptions) {
 }
 
 TEST(ViewFormTest, MinimumTrackingSize) {
-  TwoListForm form(nullptr);
+  TwoListForm form(nullptr, shell);
   ASSERT_TRUE(form.Create(L"测试窗口"));
   RECT client{};
   ::GetClientRect(form.hwnd(), &client);

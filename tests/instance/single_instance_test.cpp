@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/single_instance.h"
+#include "platform/sleeper_child.h"
 #include "platform/unique_handle.h"
 
 namespace {
@@ -295,6 +296,34 @@ TEST(SingleInstance, ScribbledBlockIsRepairedAtRegistration) {
     EXPECT_TRUE(Listed(block.Read()).empty());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
   }
+}
+
+TEST(SingleInstance, AnotherProgramsPidOrALeftoverCountCannotHoldThePlace) {
+  // Another program that any process could write into the block: a running one, and ourselves
+  // pretending to be a second entry by a count raised for good.
+  testing_support::SleeperChild other;
+  ASSERT_TRUE(other.ready());
+  const uint32_t own = ::GetCurrentProcessId();
+  const struct {
+    const wchar_t* name;
+    app::InstanceTable written;
+  } cases[] = {
+      {L"slot 0 names another program", Table(1, 1, {other.pid()})},
+      {L"count raised over another program", Table(1, 200, {other.pid(), other.pid(), 0})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring path = TestPath(c.name);
+    RawBlock block(path);
+    ASSERT_TRUE(block.ok());
+    block.Write(c.written);
+    app::SingleInstance instance(Identity(path));
+    EXPECT_TRUE(instance.IsOnlyInstance()) << "starts as the first instance";
+    EXPECT_EQ(instance.FirstInstanceId(), own);
+    EXPECT_EQ(Listed(block.Read()), std::vector<uint32_t>{own}) << "the block is repaired";
+  }
+  EXPECT_FALSE(app::IsInstanceOfThisProgram(other.pid()));
+  EXPECT_TRUE(app::IsInstanceOfThisProgram(own));
 }
 
 TEST(SingleInstance, LeavingTakesOnlyTheOwnEntryOutWhateverWasWritten) {

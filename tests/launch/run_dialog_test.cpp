@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "errors/app_error.h"
+#include "fakes/fake_process_api.h"
 #include "fakes/fake_shell_exec.h"
 #include "ui/controls.h"
 #include "ui/guard.h"
@@ -309,7 +310,8 @@ TEST(RunDialogReal, PlainRunStartsTheProgram) {
                       (L"vantorel-run-" + std::to_wstring(::GetCurrentProcessId()) + L".marker");
   std::filesystem::remove(marker);
 
-  platform::Win32ShellExec shell;
+  fakes::FakeShellApi shellInfo;  // special folders play no part in a plain run
+  platform::Win32ShellExec shell(shellInfo);
   launch::TRunFrm frm(shell);
   frm.Create(nullptr);
   frm.Open(Mode::Plain);
@@ -327,27 +329,6 @@ TEST(RunDialogReal, PlainRunStartsTheProgram) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_TRUE(std::filesystem::exists(marker));
   std::filesystem::remove(marker);
-}
-
-}  // namespace
-
-namespace {
-
-// The real shell's answers that the hand-offs rely on: a refused elevated run carries the shell's own error code, and
-// the uploader lives under the real Program Files folder.
-TEST(RealShell, RefusedElevatedRunRaisesTheShellsErrorAndUploaderIsUnderProgramFiles) {
-  platform::Win32ShellExec shell;
-  try {
-    const auto missing = std::filesystem::temp_directory_path() / L"no such program.exe";
-    launch::RunElevated(shell, nullptr, missing.wstring(), L"");
-    ADD_FAILURE() << "a missing program was reported as started";
-  } catch (const errors::OsError& e) {
-    EXPECT_EQ(e.Code(), static_cast<uint32_t>(ERROR_FILE_NOT_FOUND));
-    EXPECT_EQ(e.Message(), errors::OsErrorMessage(ERROR_FILE_NOT_FOUND));
-  }
-  wchar_t programFiles[MAX_PATH] = {};
-  ASSERT_GT(::GetEnvironmentVariableW(L"ProgramFiles", programFiles, MAX_PATH), 0u);
-  EXPECT_EQ(launch::UploaderPath(shell), std::wstring(programFiles) + L"\\Vantorel\\VirusTotalUpload.exe");
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(MessageText, FullStopAndLineBreaks) {
       {L"", L"."},
       {L"第一行\n第二行", L"第一行\r\n第二行."},
       {L"one\rtwo\r\nthree.", L"one\r\ntwo\r\nthree."},
-      {L"System Error.  Code: 5.\r\n拒绝访问。", L"System Error.  Code: 5.\r\n拒绝访问。."},
+      {L"System Error.  Code: 5.\r\n拒绝访问。", L"System Error.  Code: 5.\r\n拒绝访问。"},
       {L"ends with a break\n", L"ends with a break\r\n."},
   };
   for (const auto& c : cases) EXPECT_EQ(MessageText(c.message), c.shown) << c.message;

@@ -50,6 +50,14 @@ TEST(ListToLines, SelectedOnlyTakesWidthsFromTakenRows) {
   EXPECT_EQ(ToLines(list, true), (Lines{L"Name   Size", L"---- ------", L"b    123456", L"c         2"}));
 }
 
+TEST(ListToLines, LineBreaksInsideACellAreWrittenAsBlanks) {
+  // A crafted version resource must not add lines of its own to a saved list.
+  MemoryList list(L"LV", {{L"Name", 80, Align::Left}, {L"Company", 80, Align::Left}});
+  list.AddRow(L"a\r\nb.exe", {L"x\ry\nz"});
+  list.AddRow(L"c.exe", {L"\n"});
+  EXPECT_EQ(ToLines(list), (Lines{L"Name     Company", L"-------- -------", L"a  b.exe x y z", L"c.exe"}));
+}
+
 TEST(RemoveLastExtension, CutsOnlyInTheFileNamePart) {
   struct Case {
     const wchar_t* in;

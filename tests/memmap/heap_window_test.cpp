@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes/fake_memory_api.h"
+#include "fakes/fake_shell_exec.h"
 #include "inspect/heap_dump_form.h"
 #include "logic/memory_names.h"
 #include "platform/memory_api.h"
@@ -53,7 +54,8 @@ class HeapWindow : public ::testing::Test {
   std::wstring HeapCell(int row, int column) { return ui::ListViewAdapter(form.HeapListView).ItemText(row, column); }
 
   fakes::FakeMemoryApi memory;
-  THeapDumpForm form{memory, nullptr};
+  fakes::FakeShellExec shell;
+  THeapDumpForm form{memory, nullptr, shell};
 };
 
 TEST_F(HeapWindow, WalksTheFirstHeapInFlagOrderAndShowsItsFirstBlock) {
@@ -156,7 +158,8 @@ namespace {
 TEST(HeapWindowReal, AChildWithoutListedHeapsGivesAnEmptyWindow) {
   testing_support::SleeperChild child;
   ASSERT_TRUE(child.ready());
-  inspect::THeapDumpForm form{platform::RealMemoryApi(), nullptr};
+  fakes::FakeShellExec shell;
+  inspect::THeapDumpForm form{platform::RealMemoryApi(), nullptr, shell};
   ASSERT_TRUE(form.Create(L""));
   form.OpenOnProcess(child.pid(), L"sleeper.exe");
   testing_support::PumpMessages();

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "errors/app_error.h"
+#include "fakes/fake_shell_exec.h"
 #include "inspect/memory_dump_form.h"
 #include "platform/memory_api.h"
 #include "platform/process_api.h"
 #include "platform/sleeper_child.h"
-#include "report/save_dialog.h"
 #include "support/page_host.h"
 #include "support/temp_folder.h"
 #include "support/window_picture.h"
@@ -99,7 +99,8 @@ class MemoryMapReal : public ::testing::Test {
   void* data = nullptr;
   void* noAccess = nullptr;
   std::string pattern;
-  TMemoryDumpForm form{platform::RealProcessApi(), platform::RealMemoryApi(), nullptr};
+  fakes::FakeShellExec shell;
+  TMemoryDumpForm form{platform::RealProcessApi(), platform::RealMemoryApi(), nullptr, shell};
 };
 
 TEST_F(MemoryMapReal, RegionsTreeAndModulesMatchTheProcess) {
@@ -194,19 +195,15 @@ TEST_F(MemoryMapReal, DumpRowsInBothViews) {
 TEST_F(MemoryMapReal, SavedRegionHoldsExactlyItsBytes) {
   testing_support::TempFolder folder;
   const std::wstring path = folder / L"region.bin";
-  report::FileSaveDialog* asked = nullptr;
-  report::SetSaveDialogRunner([&](report::FileSaveDialog& dialog, HWND) {
-    asked = &dialog;
-    dialog.FileName = path;
-    return true;
-  });
+  shell.dialogAnswers.push_back(path);
   SelectOnly(RowOf(data));
   ASSERT_TRUE(SaveDataEnabled());
   form.Actions().Find(TMemoryDumpForm::kSaveData1)->Execute();
-  report::ResetSaveDialogRunner();
-  ASSERT_EQ(asked, &form.SaveDataDialog);
-  EXPECT_EQ(asked->DefaultExt, L"bin");
-  EXPECT_EQ(asked->Filter, L"Binary files (*.bin)|*.bin|All files (*.*)|*.*");
+  ASSERT_EQ(shell.saveDialogs.size(), 1u);
+  const platform::FileSaveDialog& asked = shell.saveDialogs.front();
+  EXPECT_EQ(asked.DefaultExt, L"bin");
+  EXPECT_EQ(asked.Filter, L"Binary files (*.bin)|*.bin|All files (*.*)|*.*");
+  EXPECT_EQ(asked.Options, static_cast<uint32_t>(OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST));
 
   const std::string saved = testing_support::ReadBytes(path);
   ASSERT_EQ(saved.size(), 65536u);
@@ -239,7 +236,8 @@ TEST_F(MemoryMapReal, TreeNodeSelectsItsRegionAndPicture) {
 }
 
 TEST(MemoryMapRealOpen, AProcessThatCannotBeOpenedRaisesTheSystemError) {
-  TMemoryDumpForm form{platform::RealProcessApi(), platform::RealMemoryApi(), nullptr};
+  fakes::FakeShellExec shell;
+  TMemoryDumpForm form{platform::RealProcessApi(), platform::RealMemoryApi(), nullptr, shell};
   ASSERT_TRUE(form.Create(L""));
   try {
     form.OpenOnProcess(0xFFFFFFF0u, L"gone.exe");

@@ -6,6 +6,7 @@
 
 #include "fakes/fake_memory_api.h"
 #include "fakes/fake_process_api.h"
+#include "fakes/fake_shell_exec.h"
 #include "inspect/memory_dump_form.h"
 #include "report/list_text.h"
 #include "support/page_host.h"
@@ -20,7 +21,8 @@ TEST(MemoryMapSpeed, OpeningThousandsOfRegionsCostsTheWalkAndTheRowsDrawn) {
   fakes::FakeAddressSpace& space = memory.spaces[kPid];
   space.AddRegion(0x100000);  // the first row: 65,536 dump rows
   for (int i = 0; i < 5000; ++i) space.AddRegion(0x1000, 4, 0x1000, i % 2 == 0);
-  inspect::TMemoryDumpForm form{processes, memory, nullptr};
+  fakes::FakeShellExec shell;
+  inspect::TMemoryDumpForm form{processes, memory, nullptr, shell};
   ASSERT_TRUE(form.Create(L""));
   form.OpenOnProcess(kPid, L"big.exe");
   form.Show();
@@ -55,7 +57,8 @@ TEST(MemoryMapSpeed, AWalkThatDoesNotAdvanceEnds) {
   fakes::FakeMemoryApi memory;
   // A region whose size is zero would ask for the same address for ever.
   memory.spaces[kPid].regions = {{0, 0x10000, 4, 0, 0x1000, 4, 0x20000}};
-  inspect::TMemoryDumpForm form{processes, memory, nullptr};
+  fakes::FakeShellExec shell;
+  inspect::TMemoryDumpForm form{processes, memory, nullptr, shell};
   ASSERT_TRUE(form.Create(L""));
   form.OpenOnProcess(kPid, L"odd.exe");
   EXPECT_EQ(memory.queries, 1);

@@ -6,6 +6,7 @@
 #include "errors/app_error.h"
 #include "fakes/fake_memory_api.h"
 #include "fakes/fake_process_api.h"
+#include "fakes/fake_shell_exec.h"
 #include "inspect/memory_dump_form.h"
 #include "support/page_host.h"
 #include "ui/controls.h"
@@ -25,8 +26,9 @@ TEST(ProcessViews, EachCommandOpensAWindowThatClosingDiscards) {
   fakes::FakeMemoryApi memory;
   memory.spaces[7].AddRegion(0x1000);
   Registry views;
+  fakes::FakeShellExec shell;
   ui::BusyMark busy;
-  inspect::ProcessViewWindows windows(&views, processes, memory, busy);
+  inspect::ProcessViewWindows windows(&views, processes, memory, shell, busy);
 
   windows.DumpMemory1Execute(7, L"a.exe");
   windows.DumpMemory1Execute(7, L"a.exe");
@@ -46,9 +48,10 @@ TEST(ProcessViews, EachCommandOpensAWindowThatClosingDiscards) {
 TEST(ProcessViews, AProcessThatCannotBeOpenedLeavesNoWindow) {
   fakes::FakeProcessApi processes;
   fakes::FakeMemoryApi memory;
+  fakes::FakeShellExec shell;
   ui::BusyMark busy;
   memory.openError = 5;
-  inspect::ProcessViewWindows windows(nullptr, processes, memory, busy);
+  inspect::ProcessViewWindows windows(nullptr, processes, memory, shell, busy);
   EXPECT_THROW(windows.DumpMemory1Execute(99, L"gone.exe"), errors::OsError);
   EXPECT_TRUE(windows.Windows().empty());
   EXPECT_FALSE(busy.busy);
@@ -65,8 +68,9 @@ TEST(ProcessViews, RefreshAfterTheProcessEndedRaisesAndClosesTheWindow) {
   fakes::FakeProcessApi processes;
   fakes::FakeMemoryApi memory;
   memory.spaces[7].AddRegion(0x1000);
+  fakes::FakeShellExec shell;
   ui::BusyMark busy;
-  inspect::ProcessViewWindows windows(nullptr, processes, memory, busy);
+  inspect::ProcessViewWindows windows(nullptr, processes, memory, shell, busy);
   windows.DumpMemory1Execute(7, L"a.exe");
   auto& form = static_cast<inspect::TMemoryDumpForm&>(*windows.Windows().front());
   ASSERT_EQ(form.PagesListView->RowCount(), 1);

@@ -20,9 +20,10 @@ inline std::wstring TestProgramFolder() {
 
 class SleeperChild {
  public:
-  // Starts the child and waits until its threads run and its modules are loaded.
-  SleeperChild() {
-    path_ = TestProgramFolder() + L"sleeper.exe";
+  // Starts the child and waits until its threads run and its modules are loaded. Another
+  // program that keeps the sleeper's events (ticker.exe, a copy of sleeper.exe) may be named.
+  explicit SleeperChild(std::wstring path = TestProgramFolder() + L"sleeper.exe") {
+    path_ = std::move(path);
     std::wstring commandLine = L"\"" + path_ + L"\"";
     STARTUPINFOW si{};
     si.cb = sizeof si;

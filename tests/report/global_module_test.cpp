@@ -85,22 +85,6 @@ TEST(ReadImageBase, RealProgramFile) {
   EXPECT_EQ(TGlobalModule::ReadImageBase(self), 0x400000u);
 }
 
-TEST(VersionTip, VersionAndDescriptionOnTwoLines) {
-  wchar_t self[MAX_PATH];
-  ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-  EXPECT_EQ(TGlobalModule::VersionTip(self), L"");  // the test program has no version resource
-  EXPECT_EQ(TGlobalModule::VersionTip(L"C:\\no\\such\\file.dll"), L"");
-
-  wchar_t system[MAX_PATH];
-  ::GetSystemDirectoryW(system, MAX_PATH);
-  const std::wstring tip = TGlobalModule::VersionTip(std::wstring(system) + L"\\kernel32.dll");
-  const size_t split = tip.find(L"\r\n");
-  ASSERT_NE(split, std::wstring::npos) << tip;
-  EXPECT_TRUE(iswdigit(tip[0])) << tip;
-  EXPECT_FALSE(TGlobalModule::IsBlank(tip.substr(split + 2)));
-  EXPECT_EQ(tip.find(L"\r\n", split + 2), std::wstring::npos);
-}
-
 TEST(VersionTip, JoinsVersionAndDescriptionOfTheFirstTranslation) {
   fakes::FakeShellApi shell;
   const std::wstring v = L"\\StringFileInfo\\080404b0\\FileVersion";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "logic/report_memory_list.h"
+#include "fakes/fake_shell_exec.h"
 #include "report/save_dialog.h"
 #include "support/temp_folder.h"
 
@@ -96,28 +97,18 @@ TEST(RunHtmlReportCommand, AsksForAnHtmlFileAndWritesThere) {
   MemoryList list(L"drives", {{L"Name", 150, Align::Left}});
   list.AddRow(L"x");
   const std::wstring path = temp / L"r.html";
-  std::wstring title, filter, ext, name;
-  int index = 0;
-  bool accept = false;
-  SetSaveDialogRunner([&](FileSaveDialog& d, HWND) {
-    title = d.Title;
-    filter = d.Filter;
-    ext = d.DefaultExt;
-    name = d.FileName;
-    index = d.FilterIndex;
-    if (accept) d.FileName = path;
-    return accept;
-  });
-  RunHtmlReportCommand(nullptr, list);
+  fakes::FakeShellExec shell;  // the first dialog is cancelled
+  RunHtmlReportCommand(shell, nullptr, list);
   EXPECT_FALSE(testing_support::FileExists(path));
-  EXPECT_EQ(title, L"保存报告日志文件");
-  EXPECT_EQ(filter, L"html|*.html");
-  EXPECT_EQ(ext, L"html");
-  EXPECT_EQ(name, L"");
-  EXPECT_EQ(index, 1);
-  accept = true;
-  RunHtmlReportCommand(nullptr, list);
-  ResetSaveDialogRunner();
+  ASSERT_EQ(shell.saveDialogs.size(), 1u);
+  const FileSaveDialog& shown = shell.saveDialogs[0];
+  EXPECT_EQ(shown.Title, L"保存报告日志文件");
+  EXPECT_EQ(shown.Filter, L"html|*.html");
+  EXPECT_EQ(shown.DefaultExt, L"html");
+  EXPECT_EQ(shown.FileName, L"");
+  EXPECT_EQ(shown.FilterIndex, 1);
+  shell.dialogAnswers.push_back(path);
+  RunHtmlReportCommand(shell, nullptr, list);
   EXPECT_NE(ReadBytes(path).find("<td>x</td>"), std::string::npos);
 }
 

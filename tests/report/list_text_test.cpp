@@ -5,6 +5,7 @@
 #include "errors/app_error.h"
 #include "report/global_module.h"
 #include "logic/report_memory_list.h"
+#include "fakes/fake_shell_exec.h"
 #include "report/save_dialog.h"
 #include "support/temp_folder.h"
 
@@ -52,22 +53,12 @@ TEST(WriteLinesToFile, WritesAnsiWithCrLfAndReportsFailures) {
 
 // Answers the save dialog in place of the user and records what it was shown.
 struct DialogAnswer {
-  std::wstring shownName, shownFilter, shownExt, shownTitle;
-  int shownIndex = 0;
-  int runs = 0;
+  fakes::FakeShellExec shell;
   DialogAnswer(bool accept, std::wstring path) {
-    SetSaveDialogRunner([this, accept, path](FileSaveDialog& d, HWND) {
-      ++runs;
-      shownName = d.FileName;
-      shownFilter = d.Filter;
-      shownExt = d.DefaultExt;
-      shownTitle = d.Title;
-      shownIndex = d.FilterIndex;
-      if (accept) d.FileName = path;
-      return accept;
-    });
+    if (accept) shell.dialogAnswers.push_back(path);
   }
-  ~DialogAnswer() { ResetSaveDialogRunner(); }
+  int runs() const { return static_cast<int>(shell.saveDialogs.size()); }
+  const FileSaveDialog& shown() const { return shell.saveDialogs.back(); }
 };
 
 TEST(SaveListToFile, SuggestsTheNameWithoutExtensionAndWritesTheText) {
@@ -79,19 +70,20 @@ TEST(SaveListToFile, SuggestsTheNameWithoutExtensionAndWritesTheText) {
   list.SetSelected(1, true);
   {
     DialogAnswer answer(true, path);
-    SaveListToFile(list, L"内存 - explorer.exe");
-    EXPECT_EQ(answer.shownName, L"内存 - explorer");
-    EXPECT_EQ(answer.shownFilter, L"Text file (*.txt)|*.txt");
-    EXPECT_EQ(answer.shownExt, L"txt");
-    EXPECT_EQ(answer.shownTitle, L"");
+    SaveListToFile(answer.shell, list, L"内存 - explorer.exe");
+    ASSERT_EQ(answer.runs(), 1);
+    EXPECT_EQ(answer.shown().FileName, L"内存 - explorer");
+    EXPECT_EQ(answer.shown().Filter, L"Text file (*.txt)|*.txt");
+    EXPECT_EQ(answer.shown().DefaultExt, L"txt");
+    EXPECT_EQ(answer.shown().Title, L"");
   }
   // A multi-select list saves its selected rows.
   EXPECT_EQ(ReadBytes(path), "Name Count\r\n---- -----\r\nde       3\r\n");
 
   const std::wstring other = temp / L"cancelled.txt";
   DialogAnswer cancel(false, other);
-  SaveListToFile(list, L"Vantorel process list");
-  EXPECT_EQ(cancel.runs, 1);
+  SaveListToFile(cancel.shell, list, L"Vantorel process list");
+  EXPECT_EQ(cancel.runs(), 1);
   EXPECT_FALSE(testing_support::FileExists(other));
 }
 

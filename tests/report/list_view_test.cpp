@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/fake_shell_exec.h"
 #include "platform/text_codec.h"
 #include "report/list_commands.h"
 #include "report/list_sort.h"
@@ -224,17 +225,14 @@ TEST(CopyFocusedList, HeaderDashesAndRowsOnTheClipboard) {
 TEST(SaveFocusedList, TheProcessListSuggestsItsName) {
   ListHost host;
   host.AddColumn(L"Name", LVCFMT_LEFT);
-  std::vector<std::wstring> suggested;
-  report::SetSaveDialogRunner([&](report::FileSaveDialog& d, HWND) {
-    suggested.push_back(d.FileName);
-    return false;
-  });
+  fakes::FakeShellExec shell;  // every dialog is cancelled
   ui::SetControlName(host.list, L"ProcessListView");
-  report::SaveFocusedList(host.list, host.parent);
+  report::SaveFocusedList(shell, host.list, host.parent);
   ui::SetControlName(host.list, L"lsmain");
-  report::SaveFocusedList(host.list, host.parent);
-  report::SaveFocusedList(host.parent, host.parent);
-  report::ResetSaveDialogRunner();
+  report::SaveFocusedList(shell, host.list, host.parent);
+  report::SaveFocusedList(shell, host.parent, host.parent);
+  std::vector<std::wstring> suggested;
+  for (const auto& shown : shell.saveDialogs) suggested.push_back(shown.FileName);
   EXPECT_EQ(suggested, (std::vector<std::wstring>{L"Vantorel process list", L""}));
 }
 

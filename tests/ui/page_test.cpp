@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/page_host.h"
+#include "ui/action_update.h"
 #include "ui/controls.h"
 
 namespace {
@@ -47,6 +48,52 @@ TEST(PageTest, SheetParentsControlsRunsHandlersAndRoutesNotifications) {
   page.Hide();
   EXPECT_EQ(page.hides, 1);
   EXPECT_FALSE(page.Visible());
+}
+
+TEST(IdleUpdate, TimerMessagesAloneDoNotWakeThePassButChangedRowsDo) {
+  testing_support::PageHost host;
+  ListPage page(host.Context());
+  host.Place(page);
+  ui::IdleUpdateGate gate;
+  EXPECT_TRUE(gate.TakeDue()) << "the first idle moment updates";
+  EXPECT_FALSE(gate.TakeDue());
+
+  MSG timer{host.Frame(), WM_TIMER, 1, 0, 0, {}};
+  gate.Took(timer);
+  EXPECT_FALSE(gate.TakeDue()) << "a timer that changed nothing";
+
+  // A timer's pass that adds a row, selects it and removes it again: each wakes the pass.
+  LVITEMW item{};
+  item.mask = LVIF_TEXT;
+  item.pszText = const_cast<wchar_t*>(L"row");
+  gate.Took(timer);
+  ASSERT_EQ(ListView_InsertItem(page.list, &item), 0);
+  EXPECT_TRUE(gate.TakeDue());
+  ListView_SetItemState(page.list, 0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+  EXPECT_TRUE(gate.TakeDue());
+  ListView_DeleteItem(page.list, 0);
+  EXPECT_TRUE(gate.TakeDue());
+  EXPECT_FALSE(gate.TakeDue());
+
+  for (UINT input : {static_cast<UINT>(WM_KEYDOWN), static_cast<UINT>(WM_LBUTTONUP), static_cast<UINT>(WM_COMMAND)}) {
+    gate.Took(MSG{host.Frame(), input, 0, 0, 0, {}});
+    EXPECT_TRUE(gate.TakeDue()) << input;
+  }
+}
+
+TEST(IdleUpdate, APassAsksTheFocusOnce) {
+  testing_support::PageHost host;
+  ListPage page(host.Context());
+  host.Place(page);
+  ::SetFocus(page.list);
+  const int before = ui::FocusQueryCount();
+  {
+    ui::UpdatePass pass;
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(ui::CurrentFocus(), page.list);
+  }
+  EXPECT_EQ(ui::FocusQueryCount() - before, 1);
+  EXPECT_EQ(ui::CurrentFocus(), ::GetFocus()) << "outside a pass it asks again";
+  EXPECT_EQ(ui::FocusQueryCount() - before, 2);
 }
 
 }  // namespace

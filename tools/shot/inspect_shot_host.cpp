@@ -5,12 +5,19 @@
 
 #include "inspect/find_text_form.h"
 #include "inspect/modules_dump_form.h"
+#include "platform/file_api.h"
+#include "platform/folder_api.h"
+#include "platform/load_api.h"
 #include "platform/memory_api.h"
 #include "platform/process_api.h"
+#include "platform/registry_api.h"
+#include "platform/service_api.h"
 #include "platform/services.h"
 #include "platform/shell_api.h"
 #include "platform/shell_exec.h"
 #include "platform/system_api.h"
+#include "platform/top_windows_api.h"
+#include "platform/windows_api.h"
 #include "sysconfig/dlls_page.h"
 #include "ui/action.h"
 #include "ui/bottom_panel.h"
@@ -28,7 +35,7 @@ class NoTimers final : public ui::TimerService {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_COOL_CLASSES};
   ::InitCommonControlsEx(&icc);
-  platform::Win32ShellExec shell;
+  platform::Win32ShellExec shell(platform::RealShellApi());
   inspect::TModulesDumpForm modules(nullptr, platform::RealProcessApi(), shell);
   modules.Create(L"模块列表");
   ::SetWindowPos(modules.hwnd(), nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -45,8 +52,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   NoTimers timers;
   ui::BusyMark busy;
   ui::ActionList actions;
-  platform::Services services{platform::RealProcessApi(), platform::RealShellApi(), shell, platform::RealSystemApi(),
-                             platform::RealMemoryApi()};
+  platform::Services services{platform::RealProcessApi(), platform::RealShellApi(),    shell,
+                              platform::RealSystemApi(),  platform::RealServiceApi(),  platform::RealTopWindowsApi(),
+                              platform::RealLoadApi(),    platform::RealFileApi(), platform::RealRegistryApi(), platform::RealFolderApi(),
+                              platform::RealWindowsApi(), platform::RealMemoryApi()};
   ui::PageContext context{services, panel, status, timers, busy, actions, frame};
   sysconfig::DllsPage page(context);
   page.Create(frame, 4);

@@ -7,6 +7,8 @@
 #include "inspect/memory_dump_form.h"
 #include "platform/memory_api.h"
 #include "platform/process_api.h"
+#include "platform/shell_api.h"
+#include "platform/shell_exec.h"
 
 namespace {
 
@@ -28,22 +30,23 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_COOL_CLASSES};
   ::InitCommonControlsEx(&icc);
   const DWORD self = ::GetCurrentProcessId();
+  platform::Win32ShellExec shell(platform::RealShellApi());
 
-  inspect::TMemoryDumpForm bytes(platform::RealProcessApi(), platform::RealMemoryApi(), nullptr);
+  inspect::TMemoryDumpForm bytes(platform::RealProcessApi(), platform::RealMemoryApi(), nullptr, shell);
   bytes.Create(L"");
   bytes.OpenOnProcess(self, L"memmap_shot_host.exe");
   ::SetWindowPos(bytes.hwnd(), nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   bytes.Show();
   ::SetFocus(bytes.PagesListView->hwnd());
 
-  inspect::TMemoryDumpForm text(platform::RealProcessApi(), platform::RealMemoryApi(), nullptr);
+  inspect::TMemoryDumpForm text(platform::RealProcessApi(), platform::RealMemoryApi(), nullptr, shell);
   text.Create(L"");
   text.OpenOnProcess(self, L"memmap_shot_host");
   text.ViewAsText1Execute();
   ::SetWindowPos(text.hwnd(), nullptr, 20, 470, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   text.Show();
 
-  inspect::THeapDumpForm heaps(platform::RealMemoryApi(), nullptr);
+  inspect::THeapDumpForm heaps(platform::RealMemoryApi(), nullptr, shell);
   heaps.Create(L"");
   heaps.OpenOnProcess(self, L"memmap_shot_host.exe");
   ::SetWindowPos(heaps.hwnd(), nullptr, 700, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
