@@ -5,7 +5,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 ./scripts/setup.sh
-./scripts/build.sh vantorel window_shot actions_shot sleeper
+./scripts/build.sh vantorel window_shot actions_shot sleeper memmap_shot_host
 source scripts/wine-env.sh "$top/build/wine-shots"
 out="$top/build/screenshots"
 mkdir -p "$out"
@@ -23,9 +23,10 @@ for tab in 0 1 2 3 4 5 6; do
     >>"$out/run.log" 2>&1 || echo "tab $tab: no picture"
   [ -f "$out/tab$tab.bmp" ] && convert "$out/tab$tab.bmp" "$out/tab$tab.png" && rm "$out/tab$tab.bmp"
 done
+# A window by its caption: name, command sent first, caption[, window class][, delay ms].
 # The windows the main window opens: about (command 1003), run dialog (1100), close question.
 shot() {
-  timeout 30 wine "$top/build/bin/window_shot.exe" "Z:${out//\//\\}\\$1.bmp" Vantorel.TMainForm - 900 "$2" "$3" \
+  timeout 30 wine "$top/build/bin/window_shot.exe" "Z:${out//\//\\}\\$1.bmp" "${4:-Vantorel.TMainForm}" - "${5:-900}" "$2" "$3" \
     >>"$out/run.log" 2>&1 || echo "$1: no picture"
   [ -f "$out/$1.bmp" ] && convert "$out/$1.bmp" "$out/$1.png" && rm "$out/$1.bmp"
 }
@@ -42,5 +43,11 @@ timeout 90 wine "$top/build/bin/actions_shot.exe" "Z:${out//\//\\}" program >>"$
 for f in panel priority properties_file properties_modules program popup; do
   [ -f "$out/$f.bmp" ] && convert "$out/$f.bmp" "$out/$f.png" && rm "$out/$f.bmp"
 done
+# The memory map (byte and text views) and the heap walk window over the picture host itself.
+timeout 60 wine "$top/build/bin/memmap_shot_host.exe" >>"$out/run.log" 2>&1 &
+sleep 4
+shot memory_map 0 "Virtual Memory list - memmap_shot_host.exe" Vantorel.TViewForm 500
+shot memory_map_text 0 "Virtual Memory list - memmap_shot_host" Vantorel.TViewForm 500
+shot heap_walk 0 "HeapList - memmap_shot_host.exe" Vantorel.TViewForm 500
 wineserver -k >/dev/null 2>&1 || true
 ls "$out"/*.png

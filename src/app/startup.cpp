@@ -25,6 +25,7 @@
 #include "platform/shell_exec.h"
 #include "platform/system_api.h"
 #include "platform/load_api.h"
+#include "platform/memory_api.h"
 #include "platform/top_windows_api.h"
 #include "process/process_page.h"
 #include "platform/windows_api.h"
@@ -101,7 +102,8 @@ int RunApplication(int showCommand) {
                                 platform::RealFileApi(),
                                 platform::RealRegistryApi(),
                                 platform::RealFolderApi(),
-                                platform::RealWindowsApi()};
+                                platform::RealWindowsApi(),
+                                platform::RealMemoryApi()};
     Windows windows(services);
     windows.runForm = std::make_unique<launch::TRunFrm>(services.shell);
     windows.main.SetRunForm(windows.runForm.get());

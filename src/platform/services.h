@@ -7,6 +7,7 @@ namespace platform {
 class FileApi;
 class FolderApi;
 class LoadApi;
+class MemoryApi;
 class ProcessApi;
 class RegistryApi;
 class ServiceApi;
@@ -28,6 +29,7 @@ struct Services {
   RegistryApi& registry;      // the startup tab's areas
   FolderApi& folders;
   WindowsApi& windows;
+  MemoryApi& memory;          // memory maps and heap walks of other processes
 };
 
 }  // namespace platform

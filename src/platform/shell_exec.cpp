@@ -72,7 +72,7 @@ bool Win32ShellExec::SaveFileDialog(HWND owner, FileSaveDialog& dialog) {
   ofn.nMaxFile = static_cast<DWORD>(file.size());
   ofn.lpstrTitle = OrNull(dialog.Title);
   ofn.lpstrDefExt = OrNull(dialog.DefaultExt);
-  ofn.Flags = OFN_ENABLESIZING | OFN_EXPLORER | OFN_HIDEREADONLY;
+  ofn.Flags = OFN_ENABLESIZING | OFN_EXPLORER | OFN_HIDEREADONLY | dialog.Options;
   if (!::GetSaveFileNameW(&ofn)) return false;
   dialog.FileName = file.data();
   dialog.FilterIndex = static_cast<int>(ofn.nFilterIndex);

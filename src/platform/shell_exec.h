@@ -31,6 +31,7 @@ struct FileSaveDialog {
   std::wstring DefaultExt;  // without the dot
   std::wstring FileName;    // suggested before the dialog, chosen after it
   int FilterIndex = 1;      // 1-based
+  uint32_t Options = 0;     // further OFN_ flags (OFN_OVERWRITEPROMPT, OFN_PATHMUSTEXIST, ...)
 };
 
 struct ShellExecOutcome {

@@ -4,6 +4,7 @@
 
 #include "inspect/modules_dump_form.h"
 #include "inspect/pe_viewer.h"
+#include "inspect/process_views.h"
 #include "launch/shell_handoffs.h"
 #include "platform/services.h"
 #include "process/process_facts.h"
@@ -62,6 +63,9 @@ void ProcessPage::CreateControls() {
         rows_->DeleteRow(row);
         controller_->RowsReordered();
       });
+  // The frame's Views menu is not lent to pages, so these windows stay out of it.
+  viewWindows_ = std::make_unique<inspect::ProcessViewWindows>(nullptr, services.processes, services.memory,
+                                                               services.shell, Context().busy);
   CreatePopupMenu();
   BindActions();
   OnOptionsChanged();
@@ -124,8 +128,8 @@ void ProcessPage::BindActions() {
   auto onRow = [this](ui::Action& a) { Terminate1Update(a); };
   BindAction(kTerminate1, onRow, [this] { actions_->Terminate1Execute(); });
   BindAction(kChangePriority1, onRow, [this] { actions_->ChangePriority1Execute(); });
-  BindAction(kDumpHeap1, onRow);
-  BindAction(kDumpMemory1, onRow);
+  BindAction(kDumpHeap1, onRow, [this] { DumpHeap1Execute(); });
+  BindAction(kDumpMemory1, onRow, [this] { DumpMemory1Execute(); });
   BindAction(
       kFileProperties1, [this](ui::Action& a) { FileProperties1Update(a); }, [this] { FileProperties1Click(); });
   BindAction(kRefresh1, {}, [this] { RefreshProcessList(true); });
@@ -214,6 +218,16 @@ void ProcessPage::FileProperties1Click() {
   if (props->Enabled())
     launch::ShowShellProperties(Context().services.shell, Context().owner,
                                 ProcessRowText(kProcessPathColumn, LVNI_SELECTED));
+}
+
+void ProcessPage::DumpMemory1Execute() {
+  if (!actions_ || !viewWindows_) return;
+  if (const auto row = actions_->FocusedRow()) viewWindows_->DumpMemory1Execute(row->pid, row->name);
+}
+
+void ProcessPage::DumpHeap1Execute() {
+  if (!actions_ || !viewWindows_) return;
+  if (const auto row = actions_->FocusedRow()) viewWindows_->DumpHeap1Execute(row->pid, row->name);
 }
 
 std::wstring ProcessPage::FocusedProcessPath() const {

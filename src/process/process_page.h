@@ -16,6 +16,9 @@
 namespace ui {
 class ListViewAdapter;
 }
+namespace inspect {
+class ProcessViewWindows;
+}
 
 namespace process {
 
@@ -47,6 +50,10 @@ class ProcessPage final : public ui::Page, private ProcessListHost {
   // Update handlers of the frame's actions bound to the focused process row.
   void Terminate1Update(ui::Action& action);
   void FileProperties1Update(ui::Action& action);
+  // The memory map and heap walk windows of the focused row's process (Ctrl+M, Ctrl+H).
+  void DumpMemory1Execute();
+  void DumpHeap1Execute();
+  inspect::ProcessViewWindows* ViewWindows() const { return viewWindows_.get(); }
   // The "路径" cell of the focused row while the list has the focus; empty otherwise.
   std::wstring FocusedProcessPath() const;
 
@@ -92,6 +99,7 @@ class ProcessPage final : public ui::Page, private ProcessListHost {
   std::unique_ptr<ListViewProcessRows> rows_;
   std::unique_ptr<ProcessListController> controller_;
   std::unique_ptr<ProcessListActions> actions_;
+  std::unique_ptr<inspect::ProcessViewWindows> viewWindows_;
 };
 
 }  // namespace process

@@ -486,8 +486,9 @@ TEST(MainFormStart, AnErrorWhileBuildingFailsTheCreation) {
   fakes::FakeRegistryApi registry;
   fakes::FakeFolderApi folders;
   fakes::FakeWindowsApi windows;
+  fakes::FakeMemoryApi memory;
   platform::Services services{processes, processes.shell, shell,    system,  serviceControl, topWindows,
-                              load,      files,           registry, folders, windows};
+                              load,      files,           registry, folders, windows, memory};
   std::vector<std::wstring> reported;
   ui::SetErrorReporter([&](std::exception_ptr e) { reported.push_back(ui::ErrorMessage(e)); });
 

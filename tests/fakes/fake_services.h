@@ -5,6 +5,7 @@
 #include "fakes/fake_folder_api.h"
 #include "fakes/fake_process_api.h"
 #include "fakes/fake_load_api.h"
+#include "fakes/fake_memory_api.h"
 #include "fakes/fake_registry_api.h"
 #include "fakes/fake_service_api.h"
 #include "fakes/fake_shell_exec.h"
@@ -25,8 +26,9 @@ struct FakeServices {
   FakeRegistryApi registry;
   FakeFolderApi folders;
   FakeWindowsApi windows;
+  FakeMemoryApi memory;
   platform::Services services{processes, processes.shell, shell,    system,  serviceControl, topWindows,
-                              load,      files,           registry, folders, windows};
+                              load,      files,           registry, folders, windows, memory};
 };
 
 }  // namespace fakes

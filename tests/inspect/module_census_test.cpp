@@ -161,7 +161,7 @@ TEST_F(ModuleCensusTest, LoadedDllTabListsEachFileOnceWithItsIcon) {
   testing_support::PageHost host;
   platform::Services real{platform::RealProcessApi(), host.fake.processes.shell, host.fake.shell, host.fake.system,
                           host.fake.serviceControl,   host.fake.topWindows,      host.fake.load,  host.fake.files, host.fake.registry,
-                          host.fake.folders,          host.fake.windows};
+                          host.fake.folders,          host.fake.windows,         host.fake.memory};
   ui::BusyMark busy;
   ui::PageContext context{real, host.Panel(), host.Status(), host, busy, host.Actions(), host.Frame()};
   sysconfig::DllsPage page(context);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "inspect/process_views.h"
 #include "logic/process_record.h"
 #include "logic/report_list.h"
 #include "support/menu_texts.h"
@@ -126,6 +127,24 @@ TEST_F(ProcessPageTest, RowActionsFollowTheFocusedRowOfTheFocusedList) {
   host.Actions().UpdateAll();
   EXPECT_TRUE(Action(kFileProperties1).Enabled());
   EXPECT_FALSE(Action(kTerminate1).Enabled());
+}
+
+TEST_F(ProcessPageTest, MemoryAndHeapCommandsOpenWindowsOnTheFocusedProcess) {
+  FocusRow(1);
+  const std::wstring name = ItemText(List(), 1, process::kProcessNameColumn);
+  const uint32_t pid = name == L"alpha.exe" ? 10 : name == L"beta.exe" ? 20 : 30;
+  host.fake.memory.spaces[pid].AddRegion(0x1000);
+  ASSERT_TRUE(Action(kDumpMemory1).Execute());
+  // The new window takes the focus, so the row commands wait for the list to have it again.
+  EXPECT_FALSE(Action(kDumpHeap1).Execute());
+  FocusRow(1);
+  ASSERT_TRUE(Action(kDumpHeap1).Execute());
+  const auto& windows = page->ViewWindows()->Windows();
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_EQ(windows[0]->Caption(), L"Virtual Memory list - " + name);
+  EXPECT_EQ(windows[1]->Caption(), L"HeapList - " + name);
+  EXPECT_EQ(host.fake.memory.openMemories, 1);  // the memory map holds the process open
+  EXPECT_FALSE(host.Context().busy.busy);
 }
 
 TEST_F(ProcessPageTest, PopupItemsHandTheRowToTheShell) {

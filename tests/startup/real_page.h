@@ -21,7 +21,7 @@ struct RealPage {
   platform::Services services{
       platform::RealProcessApi(), platform::RealShellApi(), host.fake.shell, host.fake.system,
       host.fake.serviceControl,   host.fake.topWindows,     host.fake.load,  host.fake.files, platform::RealRegistryApi(),
-      platform::RealFolderApi(),  host.fake.windows};
+      platform::RealFolderApi(),  host.fake.windows,      host.fake.memory};
   ui::PageContext context{services, host.Panel(), host.Status(), host, busy, host.Actions(), host.Frame()};
   sysconfig::StartupPage page{context, services.registry, services.folders, services.windows};
 

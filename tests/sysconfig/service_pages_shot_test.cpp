@@ -88,7 +88,8 @@ TEST(ServicePagesShotTest, PicturesOfBothTabs) {
                           platform::RealFileApi(),
                           host.fake.registry,
                           host.fake.folders,
-                          host.fake.windows};
+                          host.fake.windows,
+                          host.fake.memory};
   ui::BusyMark busy;
   ui::PageContext context{real, host.Panel(), host.Status(), host, busy, host.Actions(), host.Frame()};
   ::SetWindowTextW(host.Frame(), kShotTitle);

@@ -8,6 +8,7 @@
 #include "platform/file_api.h"
 #include "platform/folder_api.h"
 #include "platform/load_api.h"
+#include "platform/memory_api.h"
 #include "platform/process_api.h"
 #include "platform/registry_api.h"
 #include "platform/service_api.h"
@@ -54,7 +55,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   platform::Services services{platform::RealProcessApi(), platform::RealShellApi(),    shell,
                               platform::RealSystemApi(),  platform::RealServiceApi(),  platform::RealTopWindowsApi(),
                               platform::RealLoadApi(),    platform::RealFileApi(), platform::RealRegistryApi(), platform::RealFolderApi(),
-                              platform::RealWindowsApi()};
+                              platform::RealWindowsApi(), platform::RealMemoryApi()};
   ui::PageContext context{services, panel, status, timers, busy, actions, frame};
   sysconfig::DllsPage page(context);
   page.Create(frame, 4);
