@@ -11,6 +11,7 @@
 #include "platform/process_api.h"
 #include "platform/services.h"
 #include "process/process_facts.h"
+#include "inspect/process_views.h"
 #include "process/process_page.h"
 #include "report/global_module.h"
 #include "report/list_commands.h"
@@ -97,6 +98,9 @@ void TMainForm::FormCreate() {
   // 10. The first fill of the process list: the process page does it as it is built.
   // 11. The startup list: filled once now; its tab fills it afresh whenever it is shown.
   if (auto* startup = dynamic_cast<sysconfig::StartupPage*>(PageAt(Tab::Startup))) startup->ReloadStartupList();
+  // The memory-map and heap windows list themselves in the frame's Views menu.
+  if (auto* processes = dynamic_cast<process::ProcessPage*>(PageAt(Tab::Processes)))
+    if (processes->ViewWindows()) processes->ViewWindows()->SetViews(&views_);
   UpdateActionsNow();
 }
 

@@ -34,6 +34,9 @@ class ProcessViewWindows {
   void DumpMemory1Execute(uint32_t processId, const std::wstring& processName);
   void DumpHeap1Execute(uint32_t processId, const std::wstring& processName);
 
+  // The Views menu the windows list themselves in (the frame's, known once it is built).
+  void SetViews(ViewRegistry* views) { views_ = views; }
+
   // The windows open now, oldest first.
   const std::vector<std::unique_ptr<TViewForm>>& Windows() const { return windows_; }
 

@@ -12,6 +12,8 @@
 #include "app/main_form.h"
 #include "fakes/fake_services.h"
 #include "inspect/modules_dump_form.h"
+#include "inspect/process_views.h"
+#include "inspect/view_form.h"
 #include "process/process_page.h"
 #include "report/global_module.h"
 #include "support/page_host.h"
@@ -131,6 +133,24 @@ TEST_F(FrameWiringTest, DumpPeFollowsTheViewerAndTheFocusedRow) {
   form->UpdateActionsNow();
   EXPECT_EQ(page.FocusedProcessPath(), L"");
   EXPECT_FALSE(dumpPe.Enabled()) << "only while the process list has the focus";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameWiringTest, AMemoryMapListsItselfInTheViewsMenu) {
+  fake.memory.spaces[10].AddRegion(0x1000);
+  auto* page = dynamic_cast<process::ProcessPage*>(form->PageAt(Tab::Processes));
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->ViewWindows(), nullptr);
+  page->ViewWindows()->DumpMemory1Execute(10, L"alpha.exe");
+  Pump();
+  ASSERT_EQ(page->ViewWindows()->Windows().size(), 1u);
+  EXPECT_EQ(BarTexts(form->MainMenu()), L"文件|选项|查看|帮助|");
+  ::SendMessageW(page->ViewWindows()->Windows().front()->hwnd(), WM_CLOSE, 0, 0);
+  Pump();
+  EXPECT_EQ(BarTexts(form->MainMenu()), L"文件|选项|帮助|");
 }
 
 }  // namespace

@@ -75,7 +75,8 @@ class AppWindowsRealTest : public ::testing::Test {
   AppWindowsRealTest()
       : services{platform::RealProcessApi(), platform::RealShellApi(),      host.fake.shell, host.fake.system,
                  host.fake.serviceControl,   platform::RealTopWindowsApi(), host.fake.load,  host.fake.files,
-                 host.fake.registry,         host.fake.folders,             host.fake.windows},
+                 host.fake.registry,         host.fake.folders,             host.fake.windows,
+                 host.fake.memory},
         context{services, host.Panel(), host.Status(), host, host.Context().busy, host.Actions(), host.Frame()},
         page(context) {
     page.messageBox = [this](HWND, const std::wstring& text, const std::wstring& caption, UINT flags) {
