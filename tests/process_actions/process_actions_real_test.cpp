@@ -120,8 +120,13 @@ TEST(RealActions, RestartStartsTheFileAgainFromAPathWithBlanksAndChineseAndEndsT
   const uint32_t restarted = WaitForProcessNamed(row.name, child.pid());
   ASSERT_NE(restarted, 0u);
   EXPECT_EQ(prompter.asked.size(), 1u);  // the question; no "无法运行"
-  // The new process runs from the same file.
-  EXPECT_EQ(process::QueryProcessImagePath(restarted, Api()), path);
+  // The new process runs from the same file (its path reads only once its loader has begun).
+  std::wstring restartedPath;
+  for (int i = 0; i < 100 && restartedPath.empty(); ++i) {
+    restartedPath = process::QueryProcessImagePath(restarted, Api());
+    if (restartedPath.empty()) ::Sleep(50);
+  }
+  EXPECT_EQ(restartedPath, path);
   EXPECT_TRUE(actions_test::StopSleeper(restarted));
 }
 
