@@ -12,6 +12,7 @@
 
 #include "../tests/inspect/census_hosts.h"
 #include "inspect/module_census_source.h"
+#include "bench_timing.h"
 #include "platform/file_api.h"
 #include "platform/folder_api.h"
 #include "platform/load_api.h"
@@ -35,22 +36,8 @@
 
 namespace {
 
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    ::QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  ::QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using bench::Median;
+using bench::Now;
 
 // What the fill cannot be cheaper than: the process snapshot and every module snapshot walked.
 int BareWalk() {
