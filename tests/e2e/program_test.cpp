@@ -159,7 +159,8 @@ TEST_F(ProgramTest, StartsListsProcessesKeepsOneInstanceAndEndsFromTheTrayMenu) 
 
   // Closing asks; "最小化" keeps the program running with its window hidden.
   ::PostMessageW(main, WM_CLOSE, 0, 0);
-  HWND question = WaitForWindow(first.pid, L"#32770", L"你要做什么？");
+  // Found only once shown: the dialog exists a moment before its buttons do.
+  HWND question = WaitForWindow(first.pid, L"#32770", L"你要做什么？", 10000, true);
   ASSERT_NE(question, nullptr);
   HWND minimise = ::GetDlgItem(question, IDCANCEL);
   ASSERT_NE(minimise, nullptr);

@@ -260,7 +260,7 @@ TEST(ExceptionHandler, GuardedErrorShowsTheReportAndTheProgramGoesOn) {
   bool builtInTime = false, plainInTime = false;
   std::thread user([&] {
     HWND dialog = nullptr;
-    if (!WaitFor([&] { return (dialog = ::FindWindowW(L"#32770", L"Vantorel - application error")) != nullptr; }))
+    if (!WaitFor([&] { return (dialog = ::FindWindowW(L"#32770", L"Vantorel - application error")) && ::IsWindowVisible(dialog); }))
       return;
     HWND detailsBtn = FindNamedChild(dialog, L"DetailsBtn");
     builtInTime = WaitFor([&] { return ::IsWindowEnabled(detailsBtn) != FALSE; });
@@ -356,7 +356,7 @@ TEST(ExceptionHandler, AReportRaisedInAModalDialogIsOwnedByThatDialog) {
       return;
     ::PostMessageW(modalHwnd, WM_APP, 0, 0);
     HWND report = nullptr;
-    if (!WaitFor([&] { return (report = ::FindWindowW(L"#32770", L"Vantorel - application error")) != nullptr; }))
+    if (!WaitFor([&] { return (report = ::FindWindowW(L"#32770", L"Vantorel - application error")) && ::IsWindowVisible(report); }))
       return;
     owner = ::GetWindow(report, GW_OWNER);
     HWND detailsBtn = FindNamedChild(report, L"DetailsBtn");
@@ -381,7 +381,7 @@ TEST(ExceptionHandler, ThreadErrorNamesTheThread) {
   ErrorInfo seen;
   std::thread user([&] {
     HWND dialog = nullptr;
-    if (!WaitFor([&] { return (dialog = ::FindWindowW(L"#32770", nullptr)) != nullptr; })) return;
+    if (!WaitFor([&] { return (dialog = ::FindWindowW(L"#32770", nullptr)) && ::IsWindowVisible(dialog); })) return;
     HWND detailsBtn = FindNamedChild(dialog, L"DetailsBtn");
     WaitFor([&] { return ::IsWindowEnabled(detailsBtn) != FALSE; });
     seen.message = ui::GetText(FindNamedChild(dialog, L"DetailsMemo"));
