@@ -134,6 +134,54 @@ TEST_F(ProgramTest, ACopyAtAnotherPathRunsAsItsOwnInstance) {
   EXPECT_EQ(WaitForExit(first.process.get(), 0), static_cast<DWORD>(STILL_ACTIVE));
 }
 
+// The shown button of that caption inside the dialog.
+HWND ShownButton(HWND dialog, const wchar_t* caption) {
+  for (HWND b = ::FindWindowExW(dialog, nullptr, L"Button", caption); b; b = ::FindWindowExW(dialog, b, L"Button", caption))
+    if (::IsWindowVisible(b)) return b;
+  return nullptr;
+}
+
+TEST_F(ProgramTest, ARefusedRunAsIsReportedOverTheRunDialogWhichStaysModal) {
+  HWND main = StartShown(first);
+  ASSERT_NE(main, nullptr);
+  ::PostMessageW(main, WM_COMMAND, app::kRunas1, 0);
+  HWND run = WaitForWindow(first.pid, L"#32770", L"运行", 10000, true);
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(Eventually([&] { return !::IsWindowEnabled(main); }, 2000));
+
+  const wchar_t* missing = L"C:\\没有这个文件夹\\missing.exe";
+  HWND edit = ::FindWindowExW(run, nullptr, L"Edit", nullptr);
+  ASSERT_NE(edit, nullptr);
+  ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(missing));
+  HWND ok = ShownButton(run, L"确定");
+  ASSERT_NE(ok, nullptr);
+  ::PostMessageW(ok, BM_CLICK, 0, 0);
+
+  // The shell refuses: the real report comes up, owned by the run dialog, the main window
+  // still disabled underneath.
+  HWND report = WaitForWindow(first.pid, L"#32770", L"Vantorel - application error", 10000, true);
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(::GetWindow(report, GW_OWNER), run);
+  EXPECT_FALSE(::IsWindowEnabled(main));
+  ::PostMessageW(report, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  ASSERT_TRUE(Eventually([&] { return !::IsWindow(report); }, 3000));
+
+  // Closing the report leaves the run dialog shown, usable and in front, its text kept, and
+  // the main window still disabled under it.
+  ::Sleep(300);
+  EXPECT_TRUE(::IsWindowVisible(run));
+  EXPECT_TRUE(::IsWindowEnabled(run));
+  EXPECT_FALSE(::IsWindowEnabled(main));
+  EXPECT_TRUE(Eventually([&] { return ::GetForegroundWindow() == run; }, 2000));
+  wchar_t text[MAX_PATH] = L"";
+  ::SendMessageW(edit, WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ(text, missing);
+
+  // "取消" ends the modal state.
+  ::PostMessageW(ShownButton(run, L"取消"), BM_CLICK, 0, 0);
+  EXPECT_TRUE(Eventually([&] { return ::IsWindowEnabled(main) && !::IsWindowVisible(run); }, 3000));
+}
+
 TEST_F(ProgramTest, StartsListsProcessesKeepsOneInstanceAndEndsFromTheTrayMenu) {
   first = Start();
   ASSERT_TRUE(first.process);
