@@ -47,9 +47,12 @@ TMainForm::~TMainForm() {
 
 void TMainForm::Create(int showCommand) {
   CreateActions();
+  application_.Create();
   CreateWindowOf(L"Vantorel.TMainForm", ui::ApplicationTitle(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, CW_USEDEFAULT,
-                 CW_USEDEFAULT, kClientWidth, kClientHeight, nullptr, nullptr, AppIcon(false));
+                 CW_USEDEFAULT, kClientWidth, kClientHeight, application_.hwnd(), nullptr, AppIcon(false));
   if (!hwnd()) return;
+  application_.SetMainForm(hwnd());
+  application_.Show();
   ::ShowWindow(hwnd(), showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE ? SW_SHOWMINIMIZED : SW_SHOW);
   ::UpdateWindow(hwnd());
 }
@@ -226,12 +229,14 @@ void TMainForm::HideToTray() {
   SetTimerEnabled(kTimer4, true);
   if (options_.trayIcon) trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), TrayTip());
   ::ShowWindow(hwnd(), SW_HIDE);
+  application_.Hide();
 }
 
 void TMainForm::ShowFromTray() {
   SetTimerEnabled(kTimer3, true);
   SetTimerEnabled(kTimer4, false);
   if (options_.trayIcon) trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), TrayTip());
+  application_.Show();
   if (::IsIconic(hwnd())) ::ShowWindow(hwnd(), SW_RESTORE);
   ::ShowWindow(hwnd(), SW_SHOW);
   ::SetForegroundWindow(hwnd());
@@ -261,13 +266,14 @@ void TMainForm::FormDestroy() {
   for (UINT_PTR id : {kTimer1, kTimer2, kTimer3, kTimer4}) ::KillTimer(hwnd(), id);
   if (meters_) meters_->StopCpuSampling();
   trayIcon_.Hide();
+  application_.Hide();  // the taskbar button goes with the window
   // The menu bar goes with the window; the Views popup is ours and must not go with it.
   ShowViewsMenu(false);
   views_.onVisibleChanged = nullptr;
-  // Message boxes and reports shown from here on must not name a destroyed window as owner
-  // (the system refuses such a box).
   // The pages' sheets go before the frame's own children they lean on (panel, status bar).
   for (const auto& page : pages_) page->Destroy();
+  // Message boxes and reports shown from here on must not name a destroyed window as owner
+  // (the system refuses such a box).
   if (ui::MainWindow() == hwnd()) ui::SetMainWindow(nullptr);
   ui::SetTerminating();
   ::PostQuitMessage(0);
@@ -278,8 +284,7 @@ void TMainForm::FormDestroy() {
 void TMainForm::AlwaysOnTopClick() {
   alwaysOnTop_ = !alwaysOnTop_;
   ::CheckMenuItem(mainMenu_, kAlwaysOnTop1, MF_BYCOMMAND | (alwaysOnTop_ ? MF_CHECKED : MF_UNCHECKED));
-  ::SetWindowPos(hwnd(), alwaysOnTop_ ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+  ui::SetTopmost(hwnd(), alwaysOnTop_);
 }
 
 bool TMainForm::SoundOn() const {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/application_window.h"
 #include "app/load_meters.h"
 #include "app/tray_icon.h"
 #include "inspect/modules_dump_form.h"
@@ -69,6 +70,7 @@ class TMainForm : public ui::Window<TMainForm>, public ui::TimerService {
   ui::ActionList& Actions() { return actions_; }
   HMENU MainMenu() const { return mainMenu_; }
   HMENU TrayMenu() const { return trayMenu_.get(); }
+  HWND ApplicationWindow() const { return application_.hwnd(); }
   HWND Toolbar() const { return toolbar_; }
   HWND Tabs() const { return tabs_; }
   HWND StatusBar() const { return statusBar_.hwnd(); }
@@ -134,6 +136,7 @@ class TMainForm : public ui::Window<TMainForm>, public ui::TimerService {
 
   platform::Services& services_;
   FrameOptions options_;
+  TApplication application_;  // owner of the main window; the taskbar button reads its title
   ui::ActionList actions_;
   ui::MenuCheckImages trayBeepImages_;  // the tray's sound item: images 6 (on) and 4 (off)
   platform::UniqueMenu trayMenu_;

@@ -37,4 +37,17 @@ void CenterOnScreen(HWND hwnd) {
   ::SetWindowPos(hwnd, nullptr, (sw - w) / 2, (sh - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void SetTopmost(HWND hwnd, bool topmost) {
+  constexpr UINT kKeepPlace = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
+  ::SetWindowPos(hwnd, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlace);
+  const bool stayed = (::GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  HWND owner = ::GetWindow(hwnd, GW_OWNER);
+  if (topmost || !stayed || !owner) return;
+  // Some window managers (Wine's among them) keep an owned window topmost for good; it leaves
+  // the band while briefly unowned, then gets its owner back.
+  ::SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, 0);
+  ::SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlace);
+  ::SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+}
+
 }  // namespace ui

@@ -188,5 +188,7 @@ class Dialog {
 void SetClientSize(HWND hwnd, int width, int height);
 // Centres a window on the primary screen's work area.
 void CenterOnScreen(HWND hwnd);
+// Puts a top-level window into the topmost band or out of it, without moving or activating it.
+void SetTopmost(HWND hwnd, bool topmost);
 
 }  // namespace ui

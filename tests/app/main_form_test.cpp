@@ -342,6 +342,28 @@ TEST_F(MainFormTest, MinimiseAnswerKeepsTheProgramInTheTray) {
   EXPECT_FALSE(::IsWindow(form->hwnd()));
 }
 
+TEST_F(MainFormTest, AnApplicationWindowTitledVantorelOwnsTheMainWindow) {
+  HWND application = form->ApplicationWindow();
+  ASSERT_NE(application, nullptr);
+  EXPECT_EQ(::GetWindow(form->hwnd(), GW_OWNER), application);
+  EXPECT_EQ(::GetWindow(application, GW_OWNER), nullptr);
+  wchar_t text[64] = L"";
+  ::GetWindowTextW(application, text, 64);
+  EXPECT_STREQ(text, L"Vantorel");
+  EXPECT_TRUE(::IsWindowVisible(application));
+
+  // Minimising goes to the tray with the taskbar button; the taskbar button's restore (as a
+  // second copy sends it) brings both back.
+  ::SendMessageW(form->hwnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  Pump();
+  EXPECT_FALSE(::IsWindowVisible(form->hwnd()));
+  EXPECT_FALSE(::IsWindowVisible(application));
+  ::SendMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+  Pump();
+  EXPECT_TRUE(::IsWindowVisible(form->hwnd()));
+  EXPECT_TRUE(::IsWindowVisible(application));
+}
+
 TEST_F(MainFormTest, RestoreRequestBringsTheWindowBackFromTheTray) {
   form->ExecuteCommand(app::kTrayHide);
   ASSERT_FALSE(::IsWindowVisible(form->hwnd()));
@@ -441,6 +463,7 @@ TEST_F(MainFormTest, OptionsToggle) {
   EXPECT_TRUE(::GetMenuState(form->MainMenu(), app::kAlwaysOnTop1, MF_BYCOMMAND) & MF_CHECKED);
   form->ExecuteCommand(app::kAlwaysOnTop1);
   EXPECT_FALSE(::GetWindowLongPtrW(form->hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(::GetWindow(form->hwnd(), GW_OWNER), form->ApplicationWindow());  // still owned
 
   form->ExecuteCommand(app::kBeepOnChange1);
   EXPECT_TRUE(form->SoundOn());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/command_ids.h"
 #include "platform/sleeper_child.h"
@@ -117,7 +118,47 @@ TEST_F(ProgramTest, ASecondCopyBringsBackTheFirstWindowFromTheTray) {
   ASSERT_TRUE(second.process);
   EXPECT_EQ(WaitForExit(second.process.get(), 10000), 0u);
   EXPECT_TRUE(Eventually([&] { return ::IsWindowVisible(main) && !::IsIconic(main); }, 5000));
-  EXPECT_TRUE(Eventually([&] { return ::GetForegroundWindow() == main; }, 2000));
+  EXPECT_TRUE(Eventually([&] { return ::GetForegroundWindow() == main; }, 2000))
+      << ::GetForegroundWindow() << " main " << main << " owner " << ::GetWindow(main, GW_OWNER);
+}
+
+// The window that carries the program's taskbar button: its visible top-level window that no
+// other window owns.
+struct TaskbarSearch {
+  DWORD pid;
+  std::vector<HWND> found;
+};
+BOOL CALLBACK CollectTaskbarWindow(HWND hwnd, LPARAM lp) {
+  auto& search = *reinterpret_cast<TaskbarSearch*>(lp);
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(hwnd, &pid);
+  if (pid == search.pid && ::IsWindowVisible(hwnd) && !::GetWindow(hwnd, GW_OWNER) &&
+      !(::GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW))
+    search.found.push_back(hwnd);
+  return TRUE;
+}
+
+TEST_F(ProgramTest, TheTaskbarReadsTheApplicationTitleAndFollowsTheTray) {
+  HWND main = StartShown(first);
+  ASSERT_NE(main, nullptr);
+  TaskbarSearch search{first.pid, {}};
+  ::EnumWindows(CollectTaskbarWindow, reinterpret_cast<LPARAM>(&search));
+  ASSERT_EQ(search.found.size(), 1u);
+  HWND application = search.found[0];
+  wchar_t text[64] = L"";
+  ::GetWindowTextW(application, text, 64);
+  EXPECT_STREQ(text, L"Vantorel");
+  EXPECT_EQ(::GetWindow(main, GW_OWNER), application);
+
+  // Minimised into the tray, the taskbar button goes too; a second copy brings both back.
+  ::PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(Eventually([&] { return !::IsWindowVisible(main) && !::IsWindowVisible(application); }, 5000));
+  Started second = Start();
+  ASSERT_TRUE(second.process);
+  EXPECT_EQ(WaitForExit(second.process.get(), 10000), 0u);
+  EXPECT_TRUE(Eventually([&] { return ::IsWindowVisible(main) && ::IsWindowVisible(application); }, 5000));
+  EXPECT_TRUE(Eventually([&] { return ::GetForegroundWindow() == main; }, 2000))
+      << ::GetForegroundWindow() << " main " << main << " app " << application;
 }
 
 TEST_F(ProgramTest, ACopyAtAnotherPathRunsAsItsOwnInstance) {
