@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "errors/app_error.h"
+#include "platform/lazy_library.h"
 #include "platform/unique_handle.h"
 
 namespace inspect {
@@ -29,11 +30,16 @@ struct UnknownTraits {
 };
 using UniqueUnknown = platform::UniqueResource<UnknownTraits>;
 
+void FreeBstr(BSTR text) {
+  if (!text) return;
+  if (auto* free = platform::Automation().Find<decltype(::SysFreeString)>("SysFreeString")) free(text);
+}
+
 struct BstrTraits {
   using Handle = BSTR;
   static Handle Empty() { return nullptr; }
   static bool IsValid(Handle h) { return h != nullptr; }
-  static void Close(Handle h) { ::SysFreeString(h); }
+  static void Close(Handle h) { FreeBstr(h); }
 };
 using UniqueBstr = platform::UniqueResource<BstrTraits>;
 
@@ -46,6 +52,14 @@ using UniqueBstr = platform::UniqueResource<BstrTraits>;
     text = number;
   }
   throw errors::AppError(text, "EOleSysError");
+}
+
+// An automation call; the library loads with the first hand-off, not with the program.
+template <class Fn>
+Fn* Automation(const char* name) {
+  Fn* call = platform::Automation().Find<Fn>(name);
+  if (!call) RaiseOleError(HRESULT_FROM_WIN32(::GetLastError()));
+  return call;
 }
 
 void Check(HRESULT hr) {
@@ -81,7 +95,7 @@ IDispatch* GetOleObject(const wchar_t* className) {
   CLSID clsid{};
   Check(::CLSIDFromProgID(className, &clsid));
   UniqueUnknown running;
-  const HRESULT active = ::GetActiveObject(clsid, nullptr, running.put());
+  const HRESULT active = Automation<decltype(::GetActiveObject)>("GetActiveObject")(clsid, nullptr, running.put());
   if (SUCCEEDED(active)) {
     IDispatch* object = nullptr;
     Check(running.get()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&object)));
@@ -98,12 +112,14 @@ void InvokeByName(IDispatch& object, const wchar_t* method, const std::wstring* 
   LPOLESTR name = const_cast<LPOLESTR>(method);
   DISPID id = 0;
   Check(object.GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id));
+  auto* variantInit = Automation<decltype(::VariantInit)>("VariantInit");
   VARIANTARG arg;
-  ::VariantInit(&arg);
+  variantInit(&arg);
   UniqueBstr text;
   DISPPARAMS params{};
   if (argument) {
-    text.reset(::SysAllocStringLen(argument->data(), static_cast<UINT>(argument->size())));
+    text.reset(Automation<decltype(::SysAllocStringLen)>("SysAllocStringLen")(argument->data(),
+                                                                              static_cast<UINT>(argument->size())));
     if (!text) RaiseOleError(E_OUTOFMEMORY);
     arg.vt = VT_BSTR;
     arg.bstrVal = text.get();
@@ -111,24 +127,24 @@ void InvokeByName(IDispatch& object, const wchar_t* method, const std::wstring* 
     params.cArgs = 1;
   }
   VARIANT result;
-  ::VariantInit(&result);
+  variantInit(&result);
   EXCEPINFO info{};
   UINT badArgument = 0;
   const HRESULT hr =
       object.Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result, &info, &badArgument);
-  ::VariantClear(&result);
-  if (info.bstrSource) ::SysFreeString(info.bstrSource);
-  if (info.bstrHelpFile) ::SysFreeString(info.bstrHelpFile);
+  Automation<decltype(::VariantClear)>("VariantClear")(&result);
+  FreeBstr(info.bstrSource);
+  FreeBstr(info.bstrHelpFile);
   if (FAILED(hr)) {
     if (hr == DISP_E_EXCEPTION && info.bstrDescription) {
       std::wstring message(info.bstrDescription);
-      ::SysFreeString(info.bstrDescription);
+      FreeBstr(info.bstrDescription);
       throw errors::AppError(message, "EOleException");
     }
-    if (info.bstrDescription) ::SysFreeString(info.bstrDescription);
+    FreeBstr(info.bstrDescription);
     RaiseOleError(hr);
   }
-  if (info.bstrDescription) ::SysFreeString(info.bstrDescription);
+  FreeBstr(info.bstrDescription);
 }
 
 void OpenInZoVaraza(const std::wstring& path) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "logic/dialog_filter.h"
+#include "platform/lazy_library.h"
 #include "platform/shell_api.h"
 
 namespace platform {
@@ -54,7 +55,8 @@ std::optional<std::wstring> Win32ShellExec::OpenFileDialog(HWND owner, const std
   ofn.nMaxFile = static_cast<DWORD>(name.size());
   ofn.lpstrInitialDir = OrNull(initialDirectory);
   ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY;
-  if (!::GetOpenFileNameW(&ofn)) return std::nullopt;
+  auto* getOpenFileName = CommonDialogs().Find<decltype(::GetOpenFileNameW)>("GetOpenFileNameW");
+  if (!getOpenFileName || !getOpenFileName(&ofn)) return std::nullopt;
   return std::wstring(name.data());
 }
 
@@ -73,7 +75,8 @@ bool Win32ShellExec::SaveFileDialog(HWND owner, FileSaveDialog& dialog) {
   ofn.lpstrTitle = OrNull(dialog.Title);
   ofn.lpstrDefExt = OrNull(dialog.DefaultExt);
   ofn.Flags = OFN_ENABLESIZING | OFN_EXPLORER | OFN_HIDEREADONLY | dialog.Options;
-  if (!::GetSaveFileNameW(&ofn)) return false;
+  auto* getSaveFileName = CommonDialogs().Find<decltype(::GetSaveFileNameW)>("GetSaveFileNameW");
+  if (!getSaveFileName || !getSaveFileName(&ofn)) return false;
   dialog.FileName = file.data();
   dialog.FilterIndex = static_cast<int>(ofn.nFilterIndex);
   return true;

@@ -17,6 +17,9 @@ void StatusBar::Create(HWND parent, int id, std::initializer_list<int> widths) {
 }
 
 void StatusBar::SetText(int panel, const std::wstring& text) {
+  // The meters set their panels every second, mostly to the same text: an unchanged text
+  // costs no repaint.
+  if (Text(panel) == text) return;
   ::SendMessageW(bar_, SB_SETTEXTW, panel, reinterpret_cast<LPARAM>(text.c_str()));
 }
 

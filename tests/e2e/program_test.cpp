@@ -223,6 +223,19 @@ TEST_F(ProgramTest, ARefusedRunAsIsReportedOverTheRunDialogWhichStaysModal) {
   EXPECT_TRUE(Eventually([&] { return ::IsWindowEnabled(main) && !::IsWindowVisible(run); }, 3000));
 }
 
+TEST_F(ProgramTest, SaveAsOpensTheSystemSaveDialogLoadedOnFirstUse) {
+  HWND main = StartShown(first);
+  ASSERT_NE(main, nullptr);
+  // The process list has the focus at start-up, so "Save as" saves it.
+  ::PostMessageW(main, WM_COMMAND, app::kSaveToFile1, 0);
+  HWND dialog = WaitForWindow(first.pid, L"#32770", nullptr, 10000, true);
+  ASSERT_NE(dialog, nullptr);
+  ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(Eventually([&] { return !::IsWindow(dialog); }, 3000));
+  EXPECT_EQ(WaitForExit(first.process.get(), 300), static_cast<DWORD>(STILL_ACTIVE));
+  EXPECT_TRUE(::IsWindowEnabled(main));
+}
+
 TEST_F(ProgramTest, StartsListsProcessesKeepsOneInstanceAndEndsFromTheTrayMenu) {
   first = Start();
   ASSERT_TRUE(first.process);

@@ -1,10 +1,14 @@
-// The PE viewer's registry test against the test prefix's class registrations, and the
-// automation error of a class that is not there.
+// The PE viewer's registry test against the test prefix's class registrations, the automation
+// error of a class that is not there, and the automation calls against a class the system has.
 #include "inspect/pe_viewer.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "errors/app_error.h"
+#include "platform/unique_handle.h"
 
 namespace {
 
@@ -39,6 +43,25 @@ TEST(PeViewerTest, HandOffToAnUnregisteredClassRaisesAnAutomationError) {
   }
   EXPECT_THROW(inspect::OpenInZoVaraza(L"C:\\windows\\notepad.exe"), errors::AppError);
   ::CoUninitialize();
+}
+
+struct DispatchRelease {
+  void operator()(IDispatch* object) const { object->Release(); }
+};
+
+// The system's file-system automation object stands in for the viewer: methods with and
+// without an argument, a call that fails, and a name it does not know.
+TEST(PeViewerTest, InvokesMethodsOfARealAutomationObjectAndRaisesItsErrors) {
+  platform::CoInit com;
+  std::unique_ptr<IDispatch, DispatchRelease> files(inspect::GetOleObject(L"Scripting.FileSystemObject"));
+  ASSERT_NE(files, nullptr);
+  const std::wstring folder = L"C:\\windows";
+  EXPECT_NO_THROW(inspect::InvokeByName(*files, L"FolderExists", &folder));
+  EXPECT_NO_THROW(inspect::InvokeByName(*files, L"GetTempName", nullptr));
+  // A failing call and an unknown name are raised, never taken for success.
+  const std::wstring missing = L"C:\\没有这个文件.txt";
+  EXPECT_THROW(inspect::InvokeByName(*files, L"GetFile", &missing), errors::AppError);
+  EXPECT_THROW(inspect::InvokeByName(*files, L"NoSuchMethod", nullptr), errors::AppError);
 }
 
 }  // namespace
