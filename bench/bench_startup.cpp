@@ -15,6 +15,7 @@
 
 #include "bench_children.h"
 #include "bench_timing.h"
+#include "platform/top_windows_api.h"
 #include "platform/unique_handle.h"
 
 namespace {
@@ -50,23 +51,11 @@ bool WaitNoneRunning(const std::wstring& imageName) {
   return false;
 }
 
-struct WindowSearch {
-  DWORD pid;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectOwnWindow(HWND window, LPARAM param) {
-  auto& search = *reinterpret_cast<WindowSearch*>(param);
-  DWORD owner = 0;
-  ::GetWindowThreadProcessId(window, &owner);
-  if (owner == search.pid) search.found.push_back(window);
-  return TRUE;
-}
-
 std::vector<HWND> TopLevelWindows(DWORD pid) {
-  WindowSearch search{pid, {}};
-  ::EnumWindows(CollectOwnWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  std::vector<HWND> own;
+  for (const logic::TopWindowFacts& w : platform::RealTopWindowsApi().EnumerateTopLevel())
+    if (w.processId == pid) own.push_back(reinterpret_cast<HWND>(static_cast<uintptr_t>(w.handle)));
+  return own;
 }
 
 // Visible and of some size: an application window kept at zero size for the taskbar is not it.
