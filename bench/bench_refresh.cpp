@@ -1,16 +1,19 @@
 // Times the process list's change check and an incremental pass against a bare walk of a
 // process snapshot, with a real list view holding every running process, at two loads of
-// waiting child processes. Prints medians in microseconds.
+// waiting child processes. Prints medians in microseconds. Its "hold" and "churn" modes give the
+// side-by-side script a steady or a changing set of child processes.
 #include <windows.h>
 #include <commctrl.h>
 #include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "bench_children.h"
 #include "bench_timing.h"
 #include "platform/process_api.h"
 #include "platform/unique_handle.h"
@@ -22,8 +25,10 @@ namespace {
 
 using platform::UniqueHandle;
 
+using bench::Children;
 using bench::Median;
 using bench::Now;
+using bench::WaitUntilListed;
 
 // What the change check cannot be cheaper than: take a snapshot and walk it.
 int BareWalk() {
@@ -44,69 +49,6 @@ class QuietHost final : public process::ProcessListHost {
   void ShowHourglass() override {}
   void RestoreCursor() override {}
 };
-
-// The waiting children, all in one job that ends them when the benchmark ends in any way.
-class Children {
- public:
-  Children() : job_(::CreateJobObjectW(nullptr, nullptr)) {
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    ::SetInformationJobObject(job_.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
-    wchar_t self[MAX_PATH];
-    const DWORD n = ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    exe_ = std::wstring(self, n);
-    exe_ = exe_.substr(0, exe_.find_last_of(L"\\/") + 1) + L"bench_child.exe";
-  }
-  ~Children() {
-    while (!children_.empty()) EndLast();
-  }
-
-  bool Start() { return Start(exe_); }
-  bool Start(const std::wstring& exe) {
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::wstring commandLine = L"\"" + exe + L"\"";
-    if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
-                          &si, &pi))
-      return false;
-    ::AssignProcessToJobObject(job_.get(), pi.hProcess);
-    ::ResumeThread(pi.hThread);
-    ::CloseHandle(pi.hThread);
-    children_.push_back({UniqueHandle(pi.hProcess), pi.dwProcessId});
-    return true;
-  }
-  void EndLast() {
-    ::TerminateProcess(children_.back().process.get(), 0);
-    ::WaitForSingleObject(children_.back().process.get(), 10000);
-    children_.pop_back();
-  }
-  size_t Count() const { return children_.size(); }
-  DWORD LastPid() const { return children_.back().pid; }
-  const std::wstring& Exe() const { return exe_; }
-
- private:
-  struct Child {
-    UniqueHandle process;
-    DWORD pid;
-  };
-  UniqueHandle job_;
-  std::wstring exe_;
-  std::vector<Child> children_;
-};
-
-bool InSnapshot(DWORD pid) {
-  UniqueHandle snap(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  PROCESSENTRY32W pe{};
-  pe.dwSize = sizeof pe;
-  for (BOOL more = ::Process32FirstW(snap.get(), &pe); more; more = ::Process32NextW(snap.get(), &pe))
-    if (pe.th32ProcessID == pid) return true;
-  return false;
-}
-
-void WaitUntilListed(DWORD pid) {
-  for (int i = 0; i < 500 && !InSnapshot(pid); ++i) ::Sleep(10);
-}
 
 void Measure(size_t load, Children& children, process::ProcessListController& list, process::ProcessRows& rows) {
   while (children.Count() < load) {
@@ -218,9 +160,46 @@ int Hold(size_t count, DWORD seconds) {
   return 0;
 }
 
+// "churn RATE SECONDS [LIFETIME_MS]": starts RATE children a second, each ended after its
+// lifetime, so a process list sees RATE arrivals and RATE departures a second once the first
+// lifetime has passed. Starts run on a fixed schedule; a late start does not shift the others.
+int Churn(double rate, double seconds, double lifetimeMs) {
+  if (rate <= 0 || seconds <= 0 || lifetimeMs < 0) return 2;
+  const double interval = 1e6 / rate, lifetime = lifetimeMs * 1000;
+  Children children;
+  std::deque<double> endsAt;  // one per running child, oldest first, like the children
+  const double begin = Now(), stop = begin + seconds * 1e6;
+  double nextStart = begin;
+  size_t started = 0, failed = 0;
+  std::printf("churning %.2f starts a second, lifetime %.0f ms, for %.0f s\n", rate, lifetimeMs, seconds);
+  std::fflush(stdout);
+  for (double now = Now(); now < stop; now = Now()) {
+    while (!endsAt.empty() && endsAt.front() <= now) {
+      children.EndFirst();
+      endsAt.pop_front();
+    }
+    if (nextStart <= now) {
+      if (children.Start()) {
+        endsAt.push_back(Now() + lifetime);
+        ++started;
+      } else {
+        ++failed;
+      }
+      nextStart += interval;
+      continue;
+    }
+    const double next = std::min({nextStart, stop, endsAt.empty() ? stop : endsAt.front()});
+    ::Sleep(static_cast<DWORD>(std::max(0.0, (next - Now()) / 1000)) + 1);
+  }
+  std::printf("churned %zu children in %.1f s (%zu starts failed)\n", started, (Now() - begin) / 1e6, failed);
+  return failed ? 1 : 0;
+}
+
 int wmain(int argc, wchar_t** argv) {
   if (argc == 4 && std::wstring(argv[1]) == L"hold")
     return Hold(static_cast<size_t>(_wtoi(argv[2])), static_cast<DWORD>(_wtoi(argv[3])));
+  if ((argc == 4 || argc == 5) && std::wstring(argv[1]) == L"churn")
+    return Churn(_wtof(argv[2]), _wtof(argv[3]), argc == 5 ? _wtof(argv[4]) : 5000);
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
   ::InitCommonControlsEx(&icc);
 

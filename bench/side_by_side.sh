@@ -1,18 +1,33 @@
 #!/usr/bin/env bash
 # CPU seconds per minute and resident memory of vantorel.exe beside the system's task manager,
-# both running at once in the test prefix, with N idle child processes alive.
+# both running at once in the test prefix, with N idle child processes alive, or while child
+# processes keep starting and ending (each lives LIFETIME ms, env SBS_LIFETIME, default 5000).
 # Usage: bench/side_by_side.sh [children (0)] [seconds (60)]   (after a build)
+#        bench/side_by_side.sh churn [starts a second (2)] [seconds (60)]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-children=${1:-0}
-seconds=${2:-60}
+children=0
+rate=0
+if [ "${1:-}" = churn ]; then
+  rate=${2:-2}
+  seconds=${3:-60}
+else
+  children=${1:-0}
+  seconds=${2:-60}
+fi
+warmup=${SBS_WARMUP:-30}
 source "$top/scripts/wine-env.sh" "$top/build/wine-test" >/dev/null 2>&1
 trap 'kill $(jobs -p) >/dev/null 2>&1; wineserver -k >/dev/null 2>&1 || true' EXIT
 bin="$top/build/bin"
 log=$(mktemp)
 
-if [ "$children" -gt 0 ]; then
-  timeout $((seconds + 300)) wine "$bin/bench_refresh.exe" hold "$children" $((seconds + 120)) >"$log" 2>&1 &
+# Children first, so both programs start with the same load and keep it to the end.
+if [ "$rate" != 0 ]; then
+  lasts=$((warmup + seconds + 60))
+  timeout $((lasts + 60)) wine "$bin/bench_refresh.exe" churn "$rate" "$lasts" "${SBS_LIFETIME:-5000}" >"$log" 2>&1 &
+  for _ in $(seq 600); do grep -q churning "$log" && break; sleep 0.5; done
+elif [ "$children" -gt 0 ]; then
+  timeout $((warmup + seconds + 300)) wine "$bin/bench_refresh.exe" hold "$children" $((warmup + seconds + 90)) >"$log" 2>&1 &
   for _ in $(seq 600); do grep -q holding "$log" && break; sleep 0.5; done
 fi
 
@@ -21,15 +36,18 @@ pid_of() { pgrep -f "^[^ ]*$1" | head -n 1; }
 cpu() { awk '{print $14 + $15}' "/proc/$(pid_of "$1")/stat"; }  # user+system clock ticks
 rss() { awk '/VmRSS/ {print $2}' "/proc/$(pid_of "$1")/status"; }
 
-timeout $((seconds + 200)) wine "$bin/vantorel.exe" >/dev/null 2>&1 &
-timeout $((seconds + 200)) wine taskmgr.exe >/dev/null 2>&1 &
-sleep "${SBS_WARMUP:-30}"  # both have filled their lists
+timeout $((warmup + seconds + 170)) wine "$bin/vantorel.exe" >/dev/null 2>&1 &
+timeout $((warmup + seconds + 170)) wine taskmgr.exe >/dev/null 2>&1 &
+sleep "$warmup"  # both have filled their lists
 v0=$(cpu vantorel.exe); t0=$(cpu taskmgr.exe)
 sleep "$seconds"
 v1=$(cpu vantorel.exe); t1=$(cpu taskmgr.exe)
+if [ "$rate" != 0 ]; then label="churn $rate/s"; else label="children $children"; fi
 hz=$(getconf CLK_TCK)
 awk -v v=$((v1 - v0)) -v t=$((t1 - t0)) -v s="$seconds" -v hz="$hz" -v vr="$(rss vantorel.exe)" -v tr="$(rss taskmgr.exe)" \
-  -v n="$children" 'BEGIN {
+  -v label="$label" 'BEGIN {
     vm = v / hz * 60 / s; tm = t / hz * 60 / s;
-    printf "children %d: vantorel %.3f CPU-s/min, task manager %.3f CPU-s/min, ratio %.2f\n", n, vm, tm, (tm > 0 ? vm / tm : 0);
+    printf "%s: vantorel %.3f CPU-s/min, task manager %.3f CPU-s/min, ratio %.2f\n", label, vm, tm, (tm > 0 ? vm / tm : 0);
     printf "resident: vantorel %d KB, task manager %d KB, ratio %.2f\n", vr, tr, vr / tr }'
+if [ "$rate" != 0 ]; then grep -q churning "$log" || { echo "churn did not start:"; cat "$log"; }; fi
+rm -f "$log"
