@@ -79,30 +79,34 @@ ProcessFileFacts ReadProcessFileFacts(const std::wstring& imagePath, platform::P
 }
 
 std::optional<ProcessRecord> GatherProcessRecordWithPrivilege(const platform::ProcessEntry& entry,
-                                                              platform::ProcessApi& api,
-                                                              ProcessFileFactsCache* fileFacts) {
+                                                              platform::ProcessApi& api, GatherMemos memos) {
   ProcessRecord record;
   record.ImageName = entry.exeFile;
   record.ProcessId = entry.pid;
   record.ProcessIdText = std::to_wstring(entry.pid);
   record.ThreadCountText = std::to_wstring(entry.threadCount);
 
-  if (auto opened = api.Open(entry.pid, platform::kProcessQueryInformation)) {
+  // One handle serves the facts and the image path; where reading the process's memory is
+  // refused, the facts still come and the path stays empty.
+  auto opened = api.Open(entry.pid, platform::kProcessQueryInformation | platform::kProcessVmRead);
+  const bool memoryReadable = opened != nullptr;
+  if (!opened) opened = api.Open(entry.pid, platform::kProcessQueryInformation);
+  if (opened) {
     record.MemoryText = QueryProcessMemoryText(*opened);
     if (const auto times = opened->QueryTimes()) record.CreationText = FormatFileTime(times->creation);
-    ProcessOwner owner = QueryProcessOwner(*opened, api);
+    ProcessOwner owner = QueryProcessOwner(*opened, api, memos.accounts);
     if (!owner.Ok) return std::nullopt;
     record.UserName = std::move(owner.UserName);
     record.DomainName = std::move(owner.DomainName);
   }
 
-  record.ImagePath = MainModulePath(entry.pid, api);
+  if (memoryReadable) record.ImagePath = opened->MainModuleFileName(kImagePathBufferChars);
   if (!record.ImagePath.empty()) record.ImagePath = StripDevicePrefix(record.ImagePath);
-  const ProcessFileFacts* facts = fileFacts ? fileFacts->Find(record.ImagePath) : nullptr;
+  const ProcessFileFacts* facts = memos.fileFacts ? memos.fileFacts->Find(record.ImagePath) : nullptr;
   ProcessFileFacts read;
   if (!facts) {
     read = ReadProcessFileFacts(record.ImagePath, api);
-    facts = fileFacts ? &fileFacts->Store(record.ImagePath, std::move(read)) : &read;
+    facts = memos.fileFacts ? &memos.fileFacts->Store(record.ImagePath, std::move(read)) : &read;
   }
   record.CompanyName = facts->CompanyName;
   record.FileDescription = facts->FileDescription;
@@ -112,7 +116,12 @@ std::optional<ProcessRecord> GatherProcessRecordWithPrivilege(const platform::Pr
   return record;
 }
 
-ProcessOwner QueryProcessOwner(platform::OpenedProcess& process, platform::ProcessApi& api) {
+std::optional<platform::Account> AccountMemo::Lookup(const std::vector<uint8_t>& sid, platform::ProcessApi& api) {
+  if (const auto known = accounts_.find(sid); known != accounts_.end()) return known->second;
+  return accounts_.emplace(sid, api.LookupAccount(sid)).first->second;
+}
+
+ProcessOwner QueryProcessOwner(platform::OpenedProcess& process, platform::ProcessApi& api, AccountMemo* accounts) {
   const platform::TokenUser user = process.QueryTokenUser();
   switch (user.status) {
     case platform::TokenUser::Status::NoToken:
@@ -123,7 +132,7 @@ ProcessOwner QueryProcessOwner(platform::OpenedProcess& process, platform::Proce
       break;
   }
   ProcessOwner owner;
-  if (auto account = api.LookupAccount(user.sid)) {
+  if (auto account = accounts ? accounts->Lookup(user.sid, api) : api.LookupAccount(user.sid)) {
     owner.UserName = std::move(account->name);
     owner.DomainName = std::move(account->domain);
   }

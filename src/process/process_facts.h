@@ -4,8 +4,10 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/process_api.h"
 #include "logic/process_entry.h"
@@ -16,15 +18,30 @@
 
 namespace process {
 
+// Account names by SID, for one pass: a user's processes all ask for the same one.
+class AccountMemo {
+ public:
+  std::optional<platform::Account> Lookup(const std::vector<uint8_t>& sid, platform::ProcessApi& api);
+  void Clear() { accounts_.clear(); }
+
+ private:
+  std::map<std::vector<uint8_t>, std::optional<platform::Account>> accounts_;
+};
+
+// What a gathering pass keeps between rows; each part may be absent.
+struct GatherMemos {
+  ProcessFileFactsCache* fileFacts = nullptr;
+  AccountMemo* accounts = nullptr;
+};
+
 // Gathers one row for a snapshot entry. nullopt when the owner query was not ok
 // (the refresh pass must then end without adding or removing rows).
 std::optional<ProcessRecord> GatherProcessRecord(const platform::ProcessEntry& entry, platform::ProcessApi& api);
 // The same for a caller that has enabled the debug privilege itself (once for a whole pass).
-// With a cache, the facts of an image file already seen are taken from it (the file is read
-// only the first time).
+// With memos, the facts of an image file already seen and an account already looked up are
+// taken from them (read only the first time).
 std::optional<ProcessRecord> GatherProcessRecordWithPrivilege(const platform::ProcessEntry& entry,
-                                                              platform::ProcessApi& api,
-                                                              ProcessFileFactsCache* fileFacts = nullptr);
+                                                              platform::ProcessApi& api, GatherMemos memos = {});
 // What a row takes from its image file: version strings and the system icon index.
 ProcessFileFacts ReadProcessFileFacts(const std::wstring& imagePath, platform::ProcessApi& api);
 
@@ -36,7 +53,8 @@ struct ProcessOwner {
 
 // Account of the process token's user. Not ok only when the token opened but its user
 // could not be read; a token that cannot be opened or an unknown account gives empty, ok.
-ProcessOwner QueryProcessOwner(platform::OpenedProcess& process, platform::ProcessApi& api);
+ProcessOwner QueryProcessOwner(platform::OpenedProcess& process, platform::ProcessApi& api,
+                               AccountMemo* accounts = nullptr);
 
 // Working set in whole mebibytes followed by " mb"; "0" when the counters can't be read.
 std::wstring QueryProcessMemoryText(platform::OpenedProcess& process);

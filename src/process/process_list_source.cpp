@@ -12,7 +12,7 @@ std::optional<ProcessRecord> SystemProcessSource::Gather(const platform::Process
     api_.SetPrivilege(platform::kDebugPrivilege, true);
     privilegeEnabled_ = true;
   }
-  return GatherProcessRecordWithPrivilege(entry, api_, &fileFacts_);
+  return GatherProcessRecordWithPrivilege(entry, api_, {&fileFacts_, &accounts_});
 }
 
 }  // namespace process

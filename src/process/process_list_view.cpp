@@ -1,6 +1,7 @@
 #include "process/process_list_view.h"
 
 #include <unordered_map>
+#include <utility>
 
 namespace process {
 namespace {
@@ -84,6 +85,7 @@ void ListViewProcessRows::AppendRow(const ProcessRecord& record) {
   item.lParam = static_cast<LPARAM>(record.ProcessId);
   // -1 would ask the parent for the image on every paint; a row without icon shows none.
   item.iImage = record.IconIndex >= 0 ? record.IconIndex : I_IMAGENONE;
+  CountChangedRow();
   const int row = static_cast<int>(::SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
   if (row < 0) return;
 
@@ -96,7 +98,17 @@ void ListViewProcessRows::AppendRow(const ProcessRecord& record) {
   }
 }
 
-void ListViewProcessRows::DeleteRow(int row) { ::SendMessageW(list_, LVM_DELETEITEM, row, 0); }
+void ListViewProcessRows::DeleteRow(int row) {
+  CountChangedRow();
+  ::SendMessageW(list_, LVM_DELETEITEM, row, 0);
+}
+
+void ListViewProcessRows::CountChangedRow() {
+  constexpr int kRowsRepaintedOneByOne = 4;
+  if (!inPass_ || drawingStopped_ || ++rowsChangedInPass_ <= kRowsRepaintedOneByOne) return;
+  ::SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+  drawingStopped_ = true;
+}
 
 void ListViewProcessRows::DeleteAll() { ::SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0); }
 
@@ -106,18 +118,34 @@ void ListViewProcessRows::BeginUpdate() {
 
 void ListViewProcessRows::EndUpdate() {
   if (updateDepth_ > 0 && --updateDepth_ == 0) {
-    ::SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+    ::SendMessageW(list_, WM_SETREDRAW, TRUE, 0);  // first: a list that does not draw may not scroll
+    if (scrollPending_) ScrollNow();
     ::InvalidateRect(list_, nullptr, TRUE);
   }
 }
 
-void ListViewProcessRows::SetRedraw(bool /*redraw*/) {
-  // An incremental pass adds or removes a few rows: the control invalidates exactly those
-  // (and the rows that move up), and painting waits for the queue to run dry anyway. Turning
-  // drawing off and on again would repaint every visible row instead.
+void ListViewProcessRows::SetRedraw(bool redraw) {
+  // An incremental pass mostly adds or removes a few rows: the control invalidates exactly
+  // those (and the rows that move up), and painting waits for the queue to run dry anyway.
+  // Turning drawing off and on for every pass would repaint every visible row instead.
+  inPass_ = !redraw;
+  rowsChangedInPass_ = 0;
+  if (!redraw) return;
+  const bool repaintAll = std::exchange(drawingStopped_, false);
+  if (repaintAll) ::SendMessageW(list_, WM_SETREDRAW, TRUE, 0);  // first: a list that does not draw may not scroll
+  if (scrollPending_) ScrollNow();
+  if (repaintAll) ::InvalidateRect(list_, nullptr, TRUE);
 }
 
 void ListViewProcessRows::ScrollToEnd() {
+  if (inPass_ || updateDepth_ > 0)
+    scrollPending_ = true;
+  else
+    ScrollNow();
+}
+
+void ListViewProcessRows::ScrollNow() {
+  scrollPending_ = false;
   const LPARAM perPage = ::SendMessageW(list_, LVM_GETCOUNTPERPAGE, 0, 0);
   ::SendMessageW(list_, LVM_SCROLL, 0, RowCount() * perPage);
 }

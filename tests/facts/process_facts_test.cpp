@@ -48,8 +48,19 @@ TEST_F(GatherTest, ReadsEveryColumnOfARow) {
                                           L"2010-02-11: 09:05:03", L"办公室", L"C:\\Apps\\App.exe", L"1.2", L"产品"}));
   EXPECT_EQ(record->ProcessId, 1234u);
   EXPECT_EQ(record->IconIndex, 42);
-  // The row's facts come from an open for query information, the path from one that may also read memory.
-  EXPECT_EQ(api.opens, (std::vector<Call>{{1234, 0x400}, {1234, 0x410}}));
+  // One open serves the facts and the path; it is closed again.
+  EXPECT_EQ(api.opens, (std::vector<Call>{{1234, 0x410}}));
+  EXPECT_EQ(api.openProcesses, 0);
+}
+
+TEST_F(GatherTest, AProcessWhoseMemoryCannotBeReadShowsItsFactsWithoutAPath) {
+  auto& p = AddApp();
+  p.canReadMemory = false;
+  const auto record = process::GatherProcessRecord(p.entry, api);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(api.opens, (std::vector<Call>{{1234, 0x410}, {1234, 0x400}}));
+  EXPECT_EQ(Texts(*record), (std::array<std::wstring, 12>{L"App.exe", L"", L"", L"1234", L"7", L"5 mb", L"张三",
+                                                          L"2010-02-11: 09:05:03", L"办公室"}));
   EXPECT_EQ(api.openProcesses, 0);
 }
 

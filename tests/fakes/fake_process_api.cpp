@@ -47,7 +47,7 @@ class FakeOpenedProcess final : public platform::OpenedProcess {
     const FakeProcess* p = api_.Find(pid_);
     if (!p) return {};
     platform::TokenUser user{p->tokenStatus, {}};
-    if (user.status == platform::TokenUser::Status::Ok) user.sid = SidOf(pid_);
+    if (user.status == platform::TokenUser::Status::Ok) user.sid = SidOf(p->userPid ? p->userPid : pid_);
     return user;
   }
   std::wstring MainModuleFileName(uint32_t bufferChars) override {
@@ -194,6 +194,7 @@ std::unique_ptr<platform::OpenedProcess> FakeProcessApi::Open(uint32_t pid, uint
   opens.push_back({pid, access});
   const FakeProcess* p = Find(pid);
   if (!p || !p->canOpen) return nullptr;
+  if ((access & PROCESS_VM_READ) && !p->canReadMemory) return nullptr;
   return std::make_unique<FakeOpenedProcess>(*this, pid);
 }
 
@@ -215,6 +216,7 @@ bool FakeProcessApi::StartProcess(const std::wstring& commandLine, uint32_t crea
 }
 
 std::optional<platform::Account> FakeProcessApi::LookupAccount(const std::vector<uint8_t>& sid) {
+  ++accountLookups;
   if (sid.size() != sizeof(uint32_t)) return std::nullopt;
   uint32_t pid;
   std::memcpy(&pid, sid.data(), sizeof pid);

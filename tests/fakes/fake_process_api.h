@@ -53,6 +53,8 @@ class FakeShellApi : public platform::ShellApi {
 struct FakeProcess {
   platform::ProcessEntry entry;
   bool canOpen = true;
+  bool canReadMemory = true;  // false: an open that asks to read its memory is refused
+  uint32_t userPid = 0;       // its token names the user of that process (0: its own)
   std::optional<platform::MemoryCounters> memory = platform::MemoryCounters{};
   std::optional<uint64_t> creationTime = 0;
   platform::TokenUser::Status tokenStatus = platform::TokenUser::Status::Ok;
@@ -115,6 +117,7 @@ class FakeProcessApi : public platform::ProcessApi {
   std::vector<Call> threadOpens;  // thread id, access
   std::vector<uint32_t> priorityChanges;
   std::optional<platform::Account> LookupAccount(const std::vector<uint8_t>& sid) override;
+  int accountLookups = 0;
   bool SetPrivilege(std::wstring_view name, bool enable) override;
   platform::ShellApi& Shell() override { return shell; }
 

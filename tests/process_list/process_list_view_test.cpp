@@ -146,9 +146,9 @@ TEST_F(ListViewFixture, PassesKeepTheRightRowsAfterTheListIsSorted) {
   EXPECT_FALSE(controller.ProcessListChanged());
 }
 
-// Scrolling while drawing is off may not move the list; the pass arms Timer2, whose scroll
-// afterwards must bring the last row into view.
-TEST_F(ListViewFixture, TheScrollTimer2RunsAfterAPassShowsTheLastRow) {
+// A pass that adds rows ends with the last row in view (scrolled once, when the pass ends);
+// the pass arms Timer2, whose scroll afterwards keeps it there.
+TEST_F(ListViewFixture, APassAndTheScrollTimer2AfterItShowTheLastRow) {
   ::ShowWindow(parent_, SW_SHOWNOACTIVATE);
   Log log;
   FakeSource source;
@@ -161,11 +161,14 @@ TEST_F(ListViewFixture, TheScrollTimer2RunsAfterAPassShowsTheLastRow) {
   source.Set(procs);
   controller.RefreshProcessList(false);
   ASSERT_NE(std::find(log.begin(), log.end(), "timer2"), log.end());
-  rows.ScrollToEnd();
-
-  const int top = ListView_GetTopIndex(list_);
   const int perPage = ListView_GetCountPerPage(list_);
   ASSERT_GT(perPage, 0);
+  EXPECT_GE(ListView_GetTopIndex(list_) + perPage, 120);
+  // So many rows stop drawing for the rest of the pass; drawing is back when it ends.
+  EXPECT_TRUE(::IsWindowVisible(list_));
+
+  rows.ScrollToEnd();
+  const int top = ListView_GetTopIndex(list_);
   EXPECT_GT(top, 0);
   EXPECT_GE(top + perPage, 120);
 }

@@ -60,4 +60,22 @@ TEST_F(SourceTest, AFileSeenBeforeIsNotReadAgain) {
   EXPECT_EQ(rows.rows[2].CompanyName, L"B");
 }
 
+TEST_F(SourceTest, OneUsersProcessesLookUpTheirAccountOncePerPass) {
+  api.Add(10, L"a.exe").account = platform::Account{L"张三", L"办公室"};
+  for (uint32_t pid : {20u, 30u}) api.Add(pid, L"b.exe").userPid = 10;
+  api.Add(40, L"c.exe");  // another user
+  list.RefreshProcessList(false);
+  ASSERT_EQ(rows.RowCount(), 4);
+  EXPECT_EQ(api.accountLookups, 2);
+  for (int row = 0; row < 3; ++row) EXPECT_EQ(rows.rows[row].UserName, L"张三") << row;
+  EXPECT_EQ(rows.rows[3].UserName, L"user");
+
+  // The next pass asks again, so a renamed account shows its new name.
+  api.Find(10)->account = platform::Account{L"李四", L"办公室"};
+  api.Add(50, L"d.exe").userPid = 10;
+  list.RefreshTimerTick(true, false);
+  ASSERT_EQ(rows.RowCount(), 5);
+  EXPECT_EQ(rows.rows[4].UserName, L"李四");
+}
+
 }  // namespace
