@@ -85,7 +85,7 @@ void ListViewProcessRows::AppendRow(const ProcessRecord& record) {
   item.lParam = static_cast<LPARAM>(record.ProcessId);
   // -1 would ask the parent for the image on every paint; a row without icon shows none.
   item.iImage = record.IconIndex >= 0 ? record.IconIndex : I_IMAGENONE;
-  CountChangedRow();
+  StopDrawingForPass();
   const int row = static_cast<int>(::SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
   if (row < 0) return;
 
@@ -99,13 +99,12 @@ void ListViewProcessRows::AppendRow(const ProcessRecord& record) {
 }
 
 void ListViewProcessRows::DeleteRow(int row) {
-  CountChangedRow();
+  StopDrawingForPass();
   ::SendMessageW(list_, LVM_DELETEITEM, row, 0);
 }
 
-void ListViewProcessRows::CountChangedRow() {
-  constexpr int kRowsRepaintedOneByOne = 4;
-  if (!inPass_ || drawingStopped_ || ++rowsChangedInPass_ <= kRowsRepaintedOneByOne) return;
+void ListViewProcessRows::StopDrawingForPass() {
+  if (!inPass_ || drawingStopped_) return;
   ::SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
   drawingStopped_ = true;
 }
@@ -125,11 +124,9 @@ void ListViewProcessRows::EndUpdate() {
 }
 
 void ListViewProcessRows::SetRedraw(bool redraw) {
-  // An incremental pass mostly adds or removes a few rows: the control invalidates exactly
-  // those (and the rows that move up), and painting waits for the queue to run dry anyway.
-  // Turning drawing off and on for every pass would repaint every visible row instead.
+  // A pass that finds nothing to change leaves the list alone; one that changes rows stops
+  // drawing at the first of them and repaints the list once at its end (see StopDrawingForPass).
   inPass_ = !redraw;
-  rowsChangedInPass_ = 0;
   if (!redraw) return;
   const bool repaintAll = std::exchange(drawingStopped_, false);
   if (repaintAll) ::SendMessageW(list_, WM_SETREDRAW, TRUE, 0);  // first: a list that does not draw may not scroll

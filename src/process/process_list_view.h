@@ -34,21 +34,19 @@ class ListViewProcessRows final : public ProcessRows {
 
  private:
   void ScrollNow();
-  // Counts a row added or removed by the pass; from the few-th on, drawing stops until the
-  // pass ends.
-  void CountChangedRow();
+  // Stops drawing until the pass ends. Each row added to or removed from a shown list while it
+  // draws also redraws its (themed) scroll bar and the rows below; under the window system that
+  // costs several times one repaint of the whole list at the end: measured with two process
+  // starts and ends a second, 2.5 CPU-s/min drawing row by row, 0.9 stopping at the first
+  // change; a first fill of 200 rows, 7 s against under 2 s.
+  void StopDrawingForPass();
 
   HWND list_;
   int updateDepth_ = 0;
-  // Inside a pass every added row asks for the end of the list; scrolling the shown list once
-  // per row costs a repaint of it each time, so the pass scrolls once when it ends.
+  // Inside a pass every added row asks for the end of the list; the pass scrolls once, when
+  // it ends.
   bool inPass_ = false;
   bool scrollPending_ = false;
-  // A pass that changes a few rows lets the control repaint just those. Past that, each row
-  // added to a shown list also redraws its scroll bar, which under the window system costs
-  // far more than one repaint of the whole list at the end (a first fill of 200 rows: 7 s
-  // against under 2 s).
-  int rowsChangedInPass_ = 0;
   bool drawingStopped_ = false;
 };
 
