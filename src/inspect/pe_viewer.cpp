@@ -72,6 +72,7 @@ struct HeldViewer {
   UniqueDispatch viewer;
 };
 HeldViewer& Held() {
+  platform::Automation();  // made first, so the library is released after the viewer at exit
   static HeldViewer held;
   return held;
 }
