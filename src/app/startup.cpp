@@ -31,9 +31,9 @@
 #include "platform/windows_api.h"
 #include "process/properties_form.h"
 #include "report/global_module.h"
-#include "ui/action_update.h"
 #include "ui/app.h"
 #include "ui/guard.h"
+#include "ui/message_loop.h"
 
 namespace app {
 namespace {
@@ -48,28 +48,17 @@ struct Windows {
   std::unique_ptr<launch::TRunFrm> runForm;
 };
 
-// One message loop: the main window's shortcuts, the modeless windows' keyboard handling, and
-// the actions' update handlers when the queue runs dry after anything but bare timer messages.
-int MessageLoop(TMainForm& main) {
-  MSG msg;
-  ui::IdleUpdateGate update;
-  for (;;) {
-    if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (update.TakeDue()) {
-        if (main.hwnd()) ui::Guarded([&] { main.UpdateActionsNow(); });
-        ui::Guarded([] { inspect::UpdateViewActions(); });
-      }
-      ::WaitMessage();
-      continue;
-    }
-    if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
-    update.Took(msg);
-    if (main.hwnd() && ui::Guarded([&] { return main.HandleShortcut(msg); }, false)) continue;
-    if (ui::Guarded([&] { return inspect::HandleViewShortcut(msg); }, false)) continue;
-    if (ui::DispatchToModeless(msg)) continue;
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
-  }
+// The one message loop, with the shortcuts and idle updates of the main window first, then
+// those of the inspection windows.
+int RunMessageLoop(TMainForm& main) {
+  ui::MessageLoop loop;
+  loop.AddFilter([&main](MSG& msg) { return main.hwnd() && main.HandleShortcut(msg); });
+  loop.AddFilter([](MSG& msg) { return inspect::HandleViewShortcut(msg); });
+  loop.AddIdleUpdate([&main] {
+    if (main.hwnd()) main.UpdateActionsNow();
+  });
+  loop.AddIdleUpdate([] { inspect::UpdateViewActions(); });
+  return loop.Run();
 }
 
 }  // namespace
@@ -119,7 +108,7 @@ int RunApplication(int showCommand) {
     windows.about.Create(windows.main.hwnd());
     windows.runForm->Create(windows.main.hwnd());
     started = true;
-    exitCode = MessageLoop(windows.main);
+    exitCode = RunMessageLoop(windows.main);
   });
   errors::RemoveExceptionHandler();
   return started ? exitCode : 1;
