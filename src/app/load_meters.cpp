@@ -85,8 +85,12 @@ LoadMeters::TrayUpdate LoadMeters::Timer4Timer(int processRows) {
   std::vector<double> usages;
   for (int i = 0; i < drawn; ++i) usages.push_back(sampler_.CpuUsage(i));
   const logic::TrayChart chart = logic::LayOutTrayChart(usages);
-  const platform::UniqueBitmap bitmap = DrawTrayChart(chart);
-  update.icon = TrayChartIcon(bitmap.get());
+  // An idle machine draws the same chart second after second; the tray keeps the last one.
+  if (lastTrayBars_ != chart.bars) {
+    const platform::UniqueBitmap bitmap = DrawTrayChart(chart);
+    update.icon = TrayChartIcon(bitmap.get());
+    if (update.icon) lastTrayBars_ = chart.bars;
+  }
   if (chart.anyDrawn) update.tip = logic::TrayTipText(chart.tipPercent, memory ? memory->memoryLoad : 0, processRows);
   return update;
 }

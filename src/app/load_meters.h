@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/cpu_usage_sampler.h"
 #include "app/gauge.h"
@@ -46,13 +47,16 @@ class LoadMeters {
   // Processor gauge (ends on the last instance, the total where listed), memory gauge, panel 3.
   void Timer3Timer();
   // What the tray shows next: the chart's icon (freed by the caller after the tray took its
-  // copy) and the tip; both empty when there was nothing to draw.
+  // copy) and the tip; both empty when there was nothing to draw, the icon also when the chart
+  // is the one drawn last time.
   struct TrayUpdate {
     platform::UniqueIcon icon;
     std::optional<std::wstring> tip;
   };
   TrayUpdate Timer4Timer(int processRows);
   void StopCpuSampling() { sampler_.StopCpuSampling(); }
+  // The tray shows another icon now: the next chart is drawn whatever it looks like.
+  void ForgetTrayChart() { lastTrayBars_.reset(); }
 
   CpuUsageSampler& Sampler() { return sampler_; }
   TGauge& Gauge1() { return gauge1_; }
@@ -72,6 +76,7 @@ class LoadMeters {
   CpuUsageSampler sampler_;
   TGauge gauge1_, gauge2_;
   bool toldNoSource_ = false;
+  std::optional<std::vector<logic::TrayBar>> lastTrayBars_;  // of the chart drawn last
 };
 
 }  // namespace app

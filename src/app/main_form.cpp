@@ -83,7 +83,7 @@ void TMainForm::FormCreate() {
   ui::SetText(hwnd(), L"Vantorel  -  [" + process::ComputerName(services_.system) + L"/" +
                           process::CurrentUserName(services_.system) + L"]");
   // 2. Tray icon visible from the start.
-  if (options_.trayIcon) trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), TrayTip());
+  if (options_.trayIcon) ShowAppIconInTray();
   // 3-5. The startup manager's registry access, the application-window tracker and the
   // status-bar gauges are set up by their tabs and meters when they exist.
   // 6. The debug privilege, so other users' processes can be opened.
@@ -205,14 +205,23 @@ void TMainForm::OnFrameTimer(UINT_PTR id) {
 void TMainForm::Timer4Timer() {
   if (!meters_) return;
   const LoadMeters::TrayUpdate update = meters_->Timer4Timer(ProcessRowCount());
+  const bool tipChanged = update.tip && *update.tip != trayTip_;
   if (update.tip) trayTip_ = *update.tip;
-  if (!options_.trayIcon || !update.icon) return;
-  // The tray takes its own copy of the icon; ours goes with `update`.
-  if (trayIcon_.Visible())
-    trayIcon_.SetIcon(update.icon.get());
-  else
-    trayIcon_.Show(hwnd(), kTrayMessage, update.icon.get(), TrayTip());
-  if (update.tip) trayIcon_.SetTip(trayTip_);
+  if (!options_.trayIcon) return;
+  // The tray takes its own copy of the icon; ours goes with `update`. No icon: the chart is
+  // the one the tray shows already.
+  if (update.icon) {
+    if (trayIcon_.Visible())
+      trayIcon_.SetIcon(update.icon.get());
+    else
+      trayIcon_.Show(hwnd(), kTrayMessage, update.icon.get(), TrayTip());
+  }
+  if (tipChanged && trayIcon_.Visible()) trayIcon_.SetTip(trayTip_);
+}
+
+void TMainForm::ShowAppIconInTray() {
+  if (meters_) meters_->ForgetTrayChart();  // the next chart is drawn over the program's icon
+  trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), TrayTip());
 }
 
 int TMainForm::ProcessRowCount() const {
@@ -227,7 +236,7 @@ const std::wstring& TMainForm::TrayTip() const { return trayTip_.empty() ? ui::A
 void TMainForm::HideToTray() {
   SetTimerEnabled(kTimer3, false);
   SetTimerEnabled(kTimer4, true);
-  if (options_.trayIcon) trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), TrayTip());
+  if (options_.trayIcon) ShowAppIconInTray();
   ::ShowWindow(hwnd(), SW_HIDE);
   application_.Hide();
 }
@@ -235,7 +244,7 @@ void TMainForm::HideToTray() {
 void TMainForm::ShowFromTray() {
   SetTimerEnabled(kTimer3, true);
   SetTimerEnabled(kTimer4, false);
-  if (options_.trayIcon) trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), TrayTip());
+  if (options_.trayIcon) ShowAppIconInTray();
   application_.Show();
   if (::IsIconic(hwnd())) ::ShowWindow(hwnd(), SW_RESTORE);
   ::ShowWindow(hwnd(), SW_SHOW);
@@ -402,7 +411,7 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
   }
   if (msg == ::RegisterWindowMessageW(L"TaskbarCreated") && options_.trayIcon) {
-    trayIcon_.Show(hwnd(), kTrayMessage, AppIcon(true), TrayTip());
+    ShowAppIconInTray();
     return 0;
   }
   return DefaultHandling(msg, wp, lp);

@@ -122,6 +122,8 @@ class TMainForm : public ui::Window<TMainForm>, public ui::TimerService {
   int ProcessRowCount() const;
   // The tray tip: the last text the tray chart wrote, else the application title.
   const std::wstring& TrayTip() const;
+  // Shows the tray icon with the program's own icon (the chart comes with the next Timer4).
+  void ShowAppIconInTray();
   void ShowTrayMenu();
   void BeepOnChange1Execute();
   void HotTrackOrInfoTipExecute(int id);

@@ -11,6 +11,7 @@ inline constexpr int kTrayChartSize = 16;
 struct TrayBar {
   int left = 0, right = 0;  // first and last column covered (right < left: the bar is empty)
   int top = 16;             // first row covered; the bar reaches down to row 15 (16: empty)
+  bool operator==(const TrayBar&) const = default;
 };
 
 struct TrayChart {

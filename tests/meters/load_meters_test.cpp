@@ -261,4 +261,18 @@ TEST_F(LoadMetersTest, TrayIconAndTip) {
   }
 }
 
+TEST_F(LoadMetersTest, TheSameChartAgainIsNotDrawnUntilTheTrayShowedAnotherIcon) {
+  // The same usage each second: the same chart.
+  load.performanceData = {Block({0, 0}, 1), Block({kSecond / 2, kSecond / 2}, 2), Block({kSecond, kSecond}, 3),
+                          Block({kSecond * 3 / 2, kSecond * 3 / 2}, 4)};
+  meters.Timer4Timer(9);
+  EXPECT_TRUE(meters.Timer4Timer(9).icon);
+  const auto same = meters.Timer4Timer(9);
+  EXPECT_FALSE(same.icon);
+  ASSERT_TRUE(same.tip);
+  EXPECT_EQ(*same.tip, L"CPU使用率：50% - 内存使用：45% - 进程：9") << "the tip still comes";
+  meters.ForgetTrayChart();
+  EXPECT_TRUE(meters.Timer4Timer(9).icon);
+}
+
 }  // namespace
