@@ -56,6 +56,7 @@ void ProcessListController::Pass(bool full, std::optional<std::vector<platform::
   std::unordered_set<uint32_t> seen;
   int seenRows = 0;  // rows whose PID is in the seen set
   source_.BeginPass();
+  if (snapshot) source_.Prepare(Pending(*snapshot));
   if (snapshot) {
     seen.reserve(snapshot->size());
     for (const platform::ProcessEntry& entry : *snapshot) {
@@ -94,6 +95,17 @@ void ProcessListController::Pass(bool full, std::optional<std::vector<platform::
     --trackedRows_;
     firstRowValid_ = false;
   }
+}
+
+std::vector<platform::ProcessEntry> ProcessListController::Pending(
+    const std::vector<platform::ProcessEntry>& snapshot) const {
+  // The pass's own rules: the first entry of a PID, a name, no row yet.
+  std::vector<platform::ProcessEntry> pending;
+  std::unordered_set<uint32_t> seen;
+  for (const platform::ProcessEntry& entry : snapshot)
+    if (seen.insert(entry.pid).second && !entry.exeFile.empty() && !rowsPerPid_.count(entry.pid))
+      pending.push_back(entry);
+  return pending;
 }
 
 bool ProcessListController::ProcessListChanged() { return Changed(source_.Snapshot()); }

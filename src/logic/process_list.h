@@ -22,6 +22,9 @@ class ProcessSource {
   virtual std::optional<ProcessRecord> Gather(const platform::ProcessEntry& entry) = 0;
   // A pass that may gather rows begins (what a source prepares once per pass, not per row).
   virtual void BeginPass() {}
+  // The entries this pass will gather, in order (after BeginPass, before the first Gather);
+  // a source may read them ahead.
+  virtual void Prepare(const std::vector<platform::ProcessEntry>& /*pending*/) {}
 };
 
 // The rows of the list, each keyed by the PID kept as its item data.
@@ -90,6 +93,8 @@ class ProcessListController {
 
  private:
   void Pass(bool full, std::optional<std::vector<platform::ProcessEntry>> snapshot);
+  // The snapshot entries the pass will gather, in order.
+  std::vector<platform::ProcessEntry> Pending(const std::vector<platform::ProcessEntry>& snapshot) const;
   bool Changed(const std::optional<std::vector<platform::ProcessEntry>>& snapshot);
   bool HasRow(uint32_t pid);
   // Re-reads the rows' PIDs when the rows were changed behind our back.

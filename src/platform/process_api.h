@@ -113,6 +113,10 @@ class ProcessApi {
  public:
   virtual ~ProcessApi() = default;
 
+  // Whether Open, the opened process's queries and LookupAccount may be called from several
+  // threads at once.
+  virtual bool ConcurrentQueries() const { return false; }
+
   // Tool-help snapshots; nullopt when the snapshot cannot be taken.
   virtual std::optional<std::vector<ProcessEntry>> SnapshotProcesses() = 0;
   virtual std::optional<std::vector<ThreadEntry>> SnapshotThreads() = 0;  // threads of every process

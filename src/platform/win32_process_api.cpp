@@ -99,6 +99,7 @@ class Win32OpenedThread final : public OpenedThread {
 
 class Win32ProcessApi final : public ProcessApi {
  public:
+  bool ConcurrentQueries() const override { return true; }  // the system calls are thread-safe
   std::optional<std::vector<ProcessEntry>> SnapshotProcesses() override {
     // One system query per list; the tool-help snapshot only where that query fails.
     if (auto entries = query_.Snapshot()) return entries;

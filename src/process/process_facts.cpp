@@ -80,6 +80,13 @@ ProcessFileFacts ReadProcessFileFacts(const std::wstring& imagePath, platform::P
 
 std::optional<ProcessRecord> GatherProcessRecordWithPrivilege(const platform::ProcessEntry& entry,
                                                               platform::ProcessApi& api, GatherMemos memos) {
+  std::optional<ProcessRecord> record = GatherOwnFacts(entry, api, memos.accounts);
+  if (record) AddFileFacts(*record, api, memos.fileFacts);
+  return record;
+}
+
+std::optional<ProcessRecord> GatherOwnFacts(const platform::ProcessEntry& entry, platform::ProcessApi& api,
+                                            AccountMemo* accounts) {
   ProcessRecord record;
   record.ImageName = entry.exeFile;
   record.ProcessId = entry.pid;
@@ -94,26 +101,28 @@ std::optional<ProcessRecord> GatherProcessRecordWithPrivilege(const platform::Pr
   if (opened) {
     record.MemoryText = QueryProcessMemoryText(*opened);
     if (const auto times = opened->QueryTimes()) record.CreationText = FormatFileTime(times->creation);
-    ProcessOwner owner = QueryProcessOwner(*opened, api, memos.accounts);
+    ProcessOwner owner = QueryProcessOwner(*opened, api, accounts);
     if (!owner.Ok) return std::nullopt;
     record.UserName = std::move(owner.UserName);
     record.DomainName = std::move(owner.DomainName);
   }
-
   if (memoryReadable) record.ImagePath = opened->MainModuleFileName(kImagePathBufferChars);
   if (!record.ImagePath.empty()) record.ImagePath = StripDevicePrefix(record.ImagePath);
-  const ProcessFileFacts* facts = memos.fileFacts ? memos.fileFacts->Find(record.ImagePath) : nullptr;
+  return record;
+}
+
+void AddFileFacts(ProcessRecord& record, platform::ProcessApi& api, ProcessFileFactsCache* fileFacts) {
+  const ProcessFileFacts* facts = fileFacts ? fileFacts->Find(record.ImagePath) : nullptr;
   ProcessFileFacts read;
   if (!facts) {
     read = ReadProcessFileFacts(record.ImagePath, api);
-    facts = memos.fileFacts ? &memos.fileFacts->Store(record.ImagePath, std::move(read)) : &read;
+    facts = fileFacts ? &fileFacts->Store(record.ImagePath, std::move(read)) : &read;
   }
   record.CompanyName = facts->CompanyName;
   record.FileDescription = facts->FileDescription;
   record.FileVersion = facts->FileVersion;
   record.ProductName = facts->ProductName;
   record.IconIndex = facts->IconIndex;
-  return record;
 }
 
 std::optional<platform::Account> AccountMemo::Lookup(const std::vector<uint8_t>& sid, platform::ProcessApi& api) {

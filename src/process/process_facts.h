@@ -42,6 +42,12 @@ std::optional<ProcessRecord> GatherProcessRecord(const platform::ProcessEntry& e
 // taken from them (read only the first time).
 std::optional<ProcessRecord> GatherProcessRecordWithPrivilege(const platform::ProcessEntry& entry,
                                                               platform::ProcessApi& api, GatherMemos memos = {});
+// The two halves of that: what the process itself tells (safe on any thread where the platform
+// allows concurrent queries), then what its image file gives (on the window's thread: the
+// shell is asked for the icon).
+std::optional<ProcessRecord> GatherOwnFacts(const platform::ProcessEntry& entry, platform::ProcessApi& api,
+                                            AccountMemo* accounts);
+void AddFileFacts(ProcessRecord& record, platform::ProcessApi& api, ProcessFileFactsCache* fileFacts);
 // What a row takes from its image file: version strings and the system icon index.
 ProcessFileFacts ReadProcessFileFacts(const std::wstring& imagePath, platform::ProcessApi& api);
 

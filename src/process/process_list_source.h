@@ -1,5 +1,9 @@
 // The process list's source over the running system: snapshots and the facts of new processes.
 #pragma once
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
 #include "platform/process_api.h"
 #include "process/process_facts.h"
 #include "logic/process_file_facts.h"
@@ -15,13 +19,22 @@ class SystemProcessSource final : public ProcessSource {
   void BeginPass() override {
     privilegeEnabled_ = false;
     accounts_.Clear();  // an account renamed between passes shows its new name
+    readAhead_.clear();
   }
+  // Many new processes at once (the first fill, a burst of starts): what each process tells of
+  // itself is read on several threads while the rows are added in order on this one. Each
+  // process costs a few round trips to the system, which run side by side.
+  void Prepare(const std::vector<platform::ProcessEntry>& pending) override;
 
  private:
+  void EnablePrivilegeOnce();
+
   platform::ProcessApi& api_;
   bool privilegeEnabled_ = false;  // in this pass
   ProcessFileFactsCache fileFacts_;
   AccountMemo accounts_;  // in this pass
+  // Own facts read ahead in this pass, by PID (nullopt: the owner query failed).
+  std::unordered_map<uint32_t, std::optional<ProcessRecord>> readAhead_;
 };
 
 }  // namespace process
