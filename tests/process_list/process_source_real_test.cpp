@@ -32,8 +32,7 @@ std::vector<process::ProcessRecord> FirstFill(platform::ProcessApi& api) {
 // told whether its queries may run side by side (if not, rows are read one by one).
 class FixedSnapshot final : public platform::ProcessApi {
  public:
-  FixedSnapshot(platform::ProcessApi& real, std::optional<std::vector<platform::ProcessEntry>> entries,
-                bool concurrent)
+  FixedSnapshot(platform::ProcessApi& real, std::optional<std::vector<platform::ProcessEntry>> entries, bool concurrent)
       : real_(real), entries_(std::move(entries)), concurrent_(concurrent) {}
   bool ConcurrentQueries() const override { return concurrent_; }
   std::optional<std::vector<platform::ProcessEntry>> SnapshotProcesses() override { return entries_; }
