@@ -10,16 +10,21 @@ namespace ui {
 void RequestActionUpdate();
 
 // Decides in the message loop when the idle update pass runs: after input, commands and any
-// message but a bare timer message, or after a request.
+// message but a bare timer or paint message, or after a request. Painting changes nothing the
+// rules read, and the meters repaint their gauges and panels every second.
 class IdleUpdateGate {
  public:
   void Took(const MSG& msg) {
-    if (msg.message != WM_TIMER) due_ = true;
+    if (!Inert(msg.message)) due_ = true;
   }
   // At idle: whether the pass is due now; the gate is closed again until the next cause.
   bool TakeDue();
 
  private:
+  static bool Inert(UINT message) {
+    constexpr UINT kSystemTimer = 0x0118;  // the caret's blink, posted by the system
+    return message == WM_TIMER || message == kSystemTimer || message == WM_PAINT || message == WM_NCPAINT;
+  }
   bool due_ = true;  // the first idle moment updates
 };
 

@@ -50,7 +50,7 @@ TEST(PageTest, SheetParentsControlsRunsHandlersAndRoutesNotifications) {
   EXPECT_FALSE(page.Visible());
 }
 
-TEST(IdleUpdate, TimerMessagesAloneDoNotWakeThePassButChangedRowsDo) {
+TEST(IdleUpdate, TimerAndPaintMessagesAloneDoNotWakeThePassButChangedRowsDo) {
   testing_support::PageHost host;
   ListPage page(host.Context());
   host.Place(page);
@@ -61,6 +61,8 @@ TEST(IdleUpdate, TimerMessagesAloneDoNotWakeThePassButChangedRowsDo) {
   MSG timer{host.Frame(), WM_TIMER, 1, 0, 0, {}};
   gate.Took(timer);
   EXPECT_FALSE(gate.TakeDue()) << "a timer that changed nothing";
+  gate.Took(MSG{host.Frame(), WM_PAINT, 0, 0, 0, {}});
+  EXPECT_FALSE(gate.TakeDue()) << "a gauge repainting after the meters' tick";
 
   // A timer's pass that adds a row, selects it and removes it again: each wakes the pass.
   LVITEMW item{};
