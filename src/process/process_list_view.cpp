@@ -1,5 +1,6 @@
 #include "process/process_list_view.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -85,7 +86,7 @@ void ListViewProcessRows::AppendRow(const ProcessRecord& record) {
   item.lParam = static_cast<LPARAM>(record.ProcessId);
   // -1 would ask the parent for the image on every paint; a row without icon shows none.
   item.iImage = record.IconIndex >= 0 ? record.IconIndex : I_IMAGENONE;
-  StopDrawingForPass();
+  StopDrawingForPass(item.iItem);
   const int row = static_cast<int>(::SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
   if (row < 0) return;
 
@@ -99,14 +100,46 @@ void ListViewProcessRows::AppendRow(const ProcessRecord& record) {
 }
 
 void ListViewProcessRows::DeleteRow(int row) {
-  StopDrawingForPass();
+  StopDrawingForPass(row);
   ::SendMessageW(list_, LVM_DELETEITEM, row, 0);
 }
 
-void ListViewProcessRows::StopDrawingForPass() {
-  if (!inPass_ || drawingStopped_) return;
+void ListViewProcessRows::StopDrawingForPass(int changedRow) {
+  if (!inPass_) return;
+  if (drawingStopped_) {
+    firstChangedRow_ = std::min(firstChangedRow_, changedRow);
+    return;
+  }
+  firstChangedRow_ = changedRow;
+  topBeforePass_ = static_cast<int>(::SendMessageW(list_, LVM_GETTOPINDEX, 0, 0));
+  // What was waiting to be painted before the pass stays so, whatever rows the pass keeps.
+  waitingPaint_.reset(::CreateRectRgn(0, 0, 0, 0));
+  if (waitingPaint_ && ::GetUpdateRgn(list_, waitingPaint_.get(), FALSE) == ERROR) waitingPaint_.reset();
   ::SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
   drawingStopped_ = true;
+}
+
+void ListViewProcessRows::RepaintChangedRows() {
+  ::InvalidateRect(list_, nullptr, TRUE);
+  // Rows above the first one added or removed kept their text and place unless the list
+  // scrolled: leave them as they are on screen. Under churn this is most of the list.
+  if (static_cast<int>(::SendMessageW(list_, LVM_GETTOPINDEX, 0, 0)) != topBeforePass_ || !waitingPaint_) return;
+  RECT first{};
+  first.left = LVIR_BOUNDS;
+  const int count = RowCount();
+  const int row = std::min(firstChangedRow_, count);
+  if (row <= 0 || !::SendMessageW(list_, LVM_GETITEMRECT, row - 1, reinterpret_cast<LPARAM>(&first))) return;
+  RECT client{};
+  ::GetClientRect(list_, &client);
+  RECT header{};
+  if (HWND headerWindow = ListView_GetHeader(list_); headerWindow && ::IsWindowVisible(headerWindow))
+    ::GetWindowRect(headerWindow, &header);
+  const int rowsTop = client.top + (header.bottom - header.top);
+  if (first.bottom <= rowsTop) return;
+  platform::UniqueRgn unchanged(::CreateRectRgn(client.left, rowsTop, client.right, std::min(first.bottom, client.bottom)));
+  if (!unchanged) return;
+  ::CombineRgn(unchanged.get(), unchanged.get(), waitingPaint_.get(), RGN_DIFF);
+  ::ValidateRgn(list_, unchanged.get());
 }
 
 void ListViewProcessRows::DeleteAll() { ::SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0); }
@@ -125,13 +158,15 @@ void ListViewProcessRows::EndUpdate() {
 
 void ListViewProcessRows::SetRedraw(bool redraw) {
   // A pass that finds nothing to change leaves the list alone; one that changes rows stops
-  // drawing at the first of them and repaints the list once at its end (see StopDrawingForPass).
+  // drawing at the first of them and repaints the rows it changed once at its end (see
+  // StopDrawingForPass).
   inPass_ = !redraw;
   if (!redraw) return;
-  const bool repaintAll = std::exchange(drawingStopped_, false);
-  if (repaintAll) ::SendMessageW(list_, WM_SETREDRAW, TRUE, 0);  // first: a list that does not draw may not scroll
+  const bool repaint = std::exchange(drawingStopped_, false);
+  if (repaint) ::SendMessageW(list_, WM_SETREDRAW, TRUE, 0);  // first: a list that does not draw may not scroll
   if (scrollPending_) ScrollNow();
-  if (repaintAll) ::InvalidateRect(list_, nullptr, TRUE);
+  if (repaint) RepaintChangedRows();
+  waitingPaint_.reset();
 }
 
 void ListViewProcessRows::ScrollToEnd() {

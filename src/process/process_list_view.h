@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "logic/process_list.h"
+#include "platform/unique_handle.h"
 
 namespace process {
 
@@ -39,7 +40,10 @@ class ListViewProcessRows final : public ProcessRows {
   // costs several times one repaint of the whole list at the end: measured with two process
   // starts and ends a second, 2.5 CPU-s/min drawing row by row, 0.9 stopping at the first
   // change; a first fill of 200 rows, 7 s against under 2 s.
-  void StopDrawingForPass();
+  void StopDrawingForPass(int changedRow);
+  // At the end of a pass that changed rows: the rows from the first changed one down, and
+  // what waited to be painted before the pass, are painted again.
+  void RepaintChangedRows();
 
   HWND list_;
   int updateDepth_ = 0;
@@ -48,6 +52,9 @@ class ListViewProcessRows final : public ProcessRows {
   bool inPass_ = false;
   bool scrollPending_ = false;
   bool drawingStopped_ = false;
+  int firstChangedRow_ = 0;
+  int topBeforePass_ = 0;
+  platform::UniqueRgn waitingPaint_;
 };
 
 }  // namespace process

@@ -173,4 +173,51 @@ TEST_F(ListViewFixture, APassAndTheScrollTimer2AfterItShowTheLastRow) {
   EXPECT_GE(top + perPage, 120);
 }
 
+// A pass that adds and removes rows paints again only the rows from the first change down,
+// keeps what waited to be painted before it, and repaints everything when the list scrolled.
+TEST_F(ListViewFixture, APassRepaintsTheRowsFromItsFirstChangeDown) {
+  ::ShowWindow(parent_, SW_SHOWNOACTIVATE);
+  Log log;
+  FakeSource source;
+  FakeHost host(log);
+  process::ListViewProcessRows rows(list_);
+  bool busy = false;
+  process::ProcessListController controller(source, rows, host, busy);
+  source.Set({{4, L"a.exe"}, {8, L"b.exe"}, {12, L"c.exe"}, {16, L"d.exe"}, {20, L"e.exe"}});
+  controller.RefreshProcessList(false);
+  ASSERT_EQ(ListView_GetItemCount(list_), 5);
+  const auto rowCentre = [&](int row) {
+    RECT r{};
+    ListView_GetItemRect(list_, row, &r, LVIR_BOUNDS);
+    return POINT{5, (r.top + r.bottom) / 2};  // the rows are wider than the list
+  };
+  const auto waitsForPaint = [&](int row) {
+    platform::UniqueRgn update(::CreateRectRgn(0, 0, 0, 0));
+    ::GetUpdateRgn(list_, update.get(), FALSE);
+    const POINT p = rowCentre(row);
+    return ::PtInRegion(update.get(), p.x, p.y) != FALSE;
+  };
+
+  ::UpdateWindow(list_);
+  RECT second{};
+  ListView_GetItemRect(list_, 1, &second, LVIR_BOUNDS);
+  ::InvalidateRect(list_, &second, TRUE);  // exposed before the pass, not yet painted
+  source.Set({{4, L"a.exe"}, {8, L"b.exe"}, {12, L"c.exe"}, {20, L"e.exe"}, {24, L"f.exe"}});
+  controller.RefreshProcessList(false);
+  ASSERT_EQ(Names(), (std::vector<std::wstring>{L"a.exe", L"b.exe", L"c.exe", L"e.exe", L"f.exe"}));
+  EXPECT_FALSE(waitsForPaint(0));
+  EXPECT_TRUE(waitsForPaint(1)) << "what waited before the pass";
+  EXPECT_FALSE(waitsForPaint(2));
+  for (int row = 3; row < 5; ++row) EXPECT_TRUE(waitsForPaint(row)) << row;
+
+  // Enough rows to scroll: every row on screen moved.
+  ::UpdateWindow(list_);
+  std::vector<plist_test::Proc> many;
+  for (uint32_t pid = 1; pid <= 60; ++pid) many.push_back({pid * 4, L"p" + std::to_wstring(pid) + L".exe"});
+  source.Set(many);
+  controller.RefreshProcessList(false);
+  ASSERT_GT(ListView_GetTopIndex(list_), 0);
+  EXPECT_TRUE(waitsForPaint(ListView_GetTopIndex(list_)));
+}
+
 }  // namespace
