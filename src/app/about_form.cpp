@@ -20,7 +20,8 @@ void TAboutForm::Create(HWND owner) {
   ui::RegisterModeless(hwnd());
 }
 
-void TAboutForm::Show() {
+void TAboutForm::Show(HWND owner) {
+  if (!hwnd()) Create(owner);
   ui::CenterOnScreen(hwnd());
   ::ShowWindow(hwnd(), SW_SHOW);
   ::SetForegroundWindow(hwnd());

@@ -7,7 +7,8 @@ namespace app {
 class TAboutForm : public ui::Window<TAboutForm> {
  public:
   void Create(HWND owner);
-  void Show();
+  // Created on first use: most runs never show it, and start-up does not wait for it.
+  void Show(HWND owner);
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
 
   static constexpr int kOkButton = 1;

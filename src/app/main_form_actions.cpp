@@ -64,7 +64,7 @@ void TMainForm::CreateActions() {
   actions_.Add(kTerminate1, L"Terminate1", L"终止进程", L"终止进程", ctrl('T'));
   actions_.Add(kRefresh1, L"Refresh1", L"刷新", L"刷新", Shortcut{0, VK_F5});
   actions_.Add(kAbout1, L"About1", L"关于", L"关于").onExecute = [this] {
-    if (aboutForm_) aboutForm_->Show();
+    if (aboutForm_) aboutForm_->Show(hwnd());
   };
   actions_.Add(kHotTrack1, L"HotTrack1", L"热跟踪", L"列表查看热跟踪").onExecute = [this] {
     HotTrackOrInfoTipExecute(kHotTrack1);

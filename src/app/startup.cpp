@@ -101,12 +101,10 @@ int RunApplication(int showCommand) {
     windows.main.Create(showCommand);
     // Without a main window nothing would ever end the message loop.
     if (!windows.main.hwnd()) return;
-    windows.properties.Create(windows.main.hwnd());
+    windows.properties.CreateOnFirstOpen(windows.main.hwnd());
     // A double-click on a process row opens it; its buttons act on the process list.
     if (auto* processes = dynamic_cast<process::ProcessPage*>(windows.main.PageAt(Tab::Processes)))
       processes->SetPropertiesForm(&windows.properties);
-    windows.about.Create(windows.main.hwnd());
-    windows.runForm->Create(windows.main.hwnd());
     started = true;
     exitCode = RunMessageLoop(windows.main);
   });

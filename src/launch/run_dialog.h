@@ -20,7 +20,7 @@ class TRunFrm : public ui::Dialog<TRunFrm> {
 
   explicit TRunFrm(platform::ShellExecApi& shell);
 
-  // Creates the window hidden; done once at start-up, the dialog is then reused.
+  // Creates the window hidden; done when the dialog is first opened, then it is reused.
   void Create(HWND owner);
 
   // The File menu's two "运行" items: show the dialog modally in plain or run-as mode.

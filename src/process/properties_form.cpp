@@ -131,6 +131,8 @@ void TForm1::ShowTabControls() {
 }
 
 void TForm1::Open(const ProcessRecord& row) {
+  if (!hwnd()) Create(owner_);
+  if (!hwnd()) return;
   icon_ = LoadFileIcon(row.ImagePath, false, api_.Shell());
   ::SendMessageW(image1_, STM_SETICON, reinterpret_cast<WPARAM>(icon_.get()), 0);
   FillModuleList(modulesListView_, row.ProcessId, api_, checkImageBase && checkImageBase(),

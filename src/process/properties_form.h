@@ -1,4 +1,4 @@
-// The process properties window: created once at start-up, hidden until a row is opened; it
+// The process properties window: created when a row is first opened, hidden between openings;
 // shows the row's facts in text boxes on "文件属性" and the process's modules on "模块".
 #pragma once
 #include <windows.h>
@@ -24,6 +24,9 @@ class TForm1 : public ui::Window<TForm1> {
   ~TForm1() override;
 
   void Create(HWND owner);
+  // The owner the window is created with when a row is first opened: most runs never open
+  // one, and start-up does not wait for its controls.
+  void CreateOnFirstOpen(HWND owner) { owner_ = owner; }
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
 
   // The opening step of ProcessListViewDblClick for the row: icon, modules, caption, the ten
@@ -55,6 +58,7 @@ class TForm1 : public ui::Window<TForm1> {
   void ShowTabControls();
 
   platform::ProcessApi& api_;
+  HWND owner_ = nullptr;
   HWND pageControl_ = nullptr;
   HWND image1_ = nullptr;
   HWND modulesListView_ = nullptr;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/about_form.h"
 #include "app/command_ids.h"
 #include "fakes/fake_services.h"
 #include "process/process_page.h"
@@ -491,6 +492,24 @@ TEST_F(MainFormTest, FilePropertiesHandsTheSelectedPathToTheShell) {
   form->ShowTab(Tab::Hosts);
   form->ExecuteCommand(app::kFilePropItem);
   EXPECT_EQ(shell.executeExs.size(), 1u);
+}
+
+// The about window is built when first asked for, owned by the main window, and reused.
+TEST_F(MainFormTest, AboutIsBuiltOnFirstUseAndReused) {
+  app::TAboutForm about;
+  form->SetAboutForm(&about);
+  EXPECT_EQ(about.hwnd(), nullptr);
+  form->ExecuteCommand(app::kAbout1);
+  ASSERT_NE(about.hwnd(), nullptr);
+  EXPECT_TRUE(::IsWindowVisible(about.hwnd()));
+  EXPECT_EQ(::GetWindow(about.hwnd(), GW_OWNER), form->hwnd());
+  const HWND first = about.hwnd();
+  ::SendMessageW(first, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(::IsWindowVisible(first));
+  form->ExecuteCommand(app::kAbout1);
+  EXPECT_EQ(about.hwnd(), first);
+  EXPECT_TRUE(::IsWindowVisible(first));
+  form->SetAboutForm(nullptr);
 }
 
 // An error while the window is built is reported once, and no half-built window is left
