@@ -276,18 +276,26 @@ void DrawPicture(Canvas& c, int index) {
 platform::UniqueImageList BuildToolbarImages() {
   platform::UniqueImageList list(::ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, images::kCount, 8));
   if (!list) return list;
+  // Every picture drawn side by side on one strip, handed to the list in one call: a bitmap
+  // and a masked add per picture made this a tenth of a second of every start.
   platform::WindowDC screen(nullptr);
   platform::UniqueMemoryDC dc(::CreateCompatibleDC(screen.get()));
-  for (int i = 0; i < images::kCount; ++i) {
-    platform::UniqueBitmap bitmap(::CreateCompatibleBitmap(screen.get(), 16, 16));
-    {
-      platform::SelectObjectScope select(dc.get(), bitmap.get());
-      Canvas canvas(dc.get());
+  platform::UniqueBitmap strip(::CreateCompatibleBitmap(screen.get(), 16 * images::kCount, 16));
+  if (!dc || !strip) return list;
+  {
+    platform::SelectObjectScope select(dc.get(), strip.get());
+    Canvas canvas(dc.get());
+    for (int i = 0; i < images::kCount; ++i) {
+      ::SetViewportOrgEx(dc.get(), 16 * i, 0, nullptr);
+      ::SelectClipRgn(dc.get(), nullptr);
+      ::IntersectClipRect(dc.get(), 0, 0, 16, 16);  // a picture stays inside its own square
       canvas.Fill(0, 0, 16, 16, kKey);
       DrawPicture(canvas, i);
     }
-    ::ImageList_AddMasked(list.get(), bitmap.get(), kKey);
+    ::SetViewportOrgEx(dc.get(), 0, 0, nullptr);
+    ::SelectClipRgn(dc.get(), nullptr);
   }
+  ::ImageList_AddMasked(list.get(), strip.get(), kKey);
   return list;
 }
 
