@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <unordered_map>
 
 namespace process {
 namespace {
@@ -20,35 +21,81 @@ void SystemProcessSource::EnablePrivilegeOnce() {
   privilegeEnabled_ = true;
 }
 
-void SystemProcessSource::Prepare(const std::vector<platform::ProcessEntry>& pending) {
-  if (pending.size() < kReadAheadFrom || !api_.ConcurrentQueries()) return;
-  EnablePrivilegeOnce();
-  struct Slot {
-    bool read = false;  // false: left to Gather (the worker stopped on an error)
-    std::optional<ProcessRecord> record;
-  };
-  std::vector<Slot> slots(pending.size());
-  const size_t threadCount = std::min(kReadAheadThreads, pending.size() / (kReadAheadFrom / 2));
+// What each process tells of itself, read on several threads. A slot left unread (its worker
+// stopped on an error, or no thread could be had) is read again on the window's thread, where
+// an error is reported.
+std::vector<SystemProcessSource::Slot> SystemProcessSource::ReadSideBySide(
+    const std::vector<platform::ProcessEntry>& entries, platform::ProcessApi& api) {
+  std::vector<Slot> slots(entries.size());
+  const size_t threadCount = std::max<size_t>(1, std::min(kReadAheadThreads, entries.size() / (kReadAheadFrom / 2)));
   std::vector<std::thread> workers;
   workers.reserve(threadCount);
   auto readEvery = [&](size_t first) {
     AccountMemo accounts;
     try {
-      for (size_t i = first; i < pending.size(); i += threadCount) {
-        slots[i].record = GatherOwnFacts(pending[i], api_, &accounts);
+      for (size_t i = first; i < entries.size(); i += threadCount) {
+        slots[i].record = GatherOwnFacts(entries[i], api, &accounts);
         slots[i].read = true;
       }
     } catch (...) {
-      // What this worker had not read yet is read again on the window's thread, where an
-      // error is reported.
     }
   };
   try {
     for (size_t first = 0; first < threadCount; ++first) workers.emplace_back(readEvery, first);
   } catch (...) {
-    // No thread to be had: the slots of the workers that did not start are read by Gather.
   }
   for (std::thread& worker : workers) worker.join();
+  return slots;
+}
+
+SystemProcessSource::~SystemProcessSource() {
+  if (early_ && early_->thread.joinable()) early_->thread.join();
+}
+
+void SystemProcessSource::ReadAheadInBackground() {
+  if (early_ || !api_.ConcurrentQueries()) return;
+  auto snapshot = api_.SnapshotProcesses();
+  if (!snapshot || snapshot->size() < kReadAheadFrom) return;
+  api_.SetPrivilege(platform::kDebugPrivilege, true);
+  auto early = std::make_unique<EarlyRead>();
+  early->entries = std::move(*snapshot);
+  EarlyRead& read = *early;
+  try {
+    read.thread = std::thread([&read, &api = api_] { read.slots = ReadSideBySide(read.entries, api); });
+  } catch (...) {
+    return;  // no thread to be had: the first pass reads as usual
+  }
+  early_ = std::move(early);
+}
+
+std::vector<platform::ProcessEntry> SystemProcessSource::TakeEarlyRead(const std::vector<platform::ProcessEntry>& pending) {
+  if (!early_) return pending;
+  const std::unique_ptr<EarlyRead> early = std::move(early_);
+  if (early->thread.joinable()) early->thread.join();
+  std::unordered_map<uint32_t, size_t> byPid;
+  for (size_t i = 0; i < early->entries.size(); ++i) byPid.emplace(early->entries[i].pid, i);
+  std::vector<platform::ProcessEntry> rest;
+  for (const platform::ProcessEntry& entry : pending) {
+    const auto found = byPid.find(entry.pid);
+    // Read for the same process only: a PID taken again by another program is read afresh.
+    const bool same = found != byPid.end() && found->second < early->slots.size() &&
+                      early->slots[found->second].read && early->entries[found->second].parentPid == entry.parentPid &&
+                      early->entries[found->second].exeFile == entry.exeFile;
+    if (same) {
+      std::optional<ProcessRecord>& record = early->slots[found->second].record;
+      if (record) record->ThreadCountText = std::to_wstring(entry.threadCount);  // as this pass saw it
+      readAhead_.emplace(entry.pid, std::move(record));
+    } else
+      rest.push_back(entry);
+  }
+  return rest;
+}
+
+void SystemProcessSource::Prepare(const std::vector<platform::ProcessEntry>& allPending) {
+  const std::vector<platform::ProcessEntry> pending = TakeEarlyRead(allPending);
+  if (pending.size() < kReadAheadFrom || !api_.ConcurrentQueries()) return;
+  EnablePrivilegeOnce();
+  std::vector<Slot> slots = ReadSideBySide(pending, api_);
   for (size_t i = 0; i < pending.size(); ++i)
     if (slots[i].read) readAhead_.emplace(pending[i].pid, std::move(slots[i].record));
 }

@@ -51,6 +51,8 @@ void ProcessPage::CreateControls() {
   AttachSystemImageList(list_, Context().services.processes);
   adapter_ = std::make_unique<ui::ListViewAdapter>(list_);
   source_ = std::make_unique<SystemProcessSource>(Context().services.processes);
+  // The rows' facts are read on other threads while the rest of the window is built.
+  source_->ReadAheadInBackground();
   rows_ = std::make_unique<ListViewProcessRows>(list_);
   ProcessListHost& host = *this;
   controller_ = std::make_unique<ProcessListController>(*source_, *rows_, host, Context().busy.busy);
