@@ -4,6 +4,9 @@
 # processes keep starting and ending (each lives LIFETIME ms, env SBS_LIFETIME, default 5000).
 # Usage: bench/side_by_side.sh [children (0)] [seconds (60)]   (after a build)
 #        bench/side_by_side.sh churn [starts a second (2)] [seconds (60)]
+# The task manager opens on its applications tab, where it does not draw its process list;
+# SBS_TASKMGR_TAB=processes clicks its process tab first (needs xdotool and xwininfo), so both
+# programs draw their process lists.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 children=0
@@ -38,11 +41,22 @@ rss() { awk '/VmRSS/ {print $2}' "/proc/$(pid_of "$1")/status"; }
 
 timeout $((warmup + seconds + 170)) wine "$bin/vantorel.exe" >/dev/null 2>&1 &
 timeout $((warmup + seconds + 170)) wine taskmgr.exe >/dev/null 2>&1 &
+if [ "${SBS_TASKMGR_TAB:-}" = processes ]; then
+  command -v xdotool >/dev/null || { echo "SBS_TASKMGR_TAB=processes needs xdotool (apt-get install xdotool)"; exit 1; }
+  for _ in $(seq 100); do
+    window=$(xwininfo -root -tree 2>/dev/null | awk '/"任务管理器"/ {print $1; exit}')
+    [ -n "$window" ] && break
+    sleep 0.2
+  done
+  sleep 2
+  xdotool mousemove --window "$window" 98 57 click 1  # the second tab, "进程"
+fi
 sleep "$warmup"  # both have filled their lists
 v0=$(cpu vantorel.exe); t0=$(cpu taskmgr.exe)
 sleep "$seconds"
 v1=$(cpu vantorel.exe); t1=$(cpu taskmgr.exe)
 if [ "$rate" != 0 ]; then label="churn $rate/s"; else label="children $children"; fi
+[ "${SBS_TASKMGR_TAB:-}" = processes ] && label="$label (task manager on its process tab)"
 hz=$(getconf CLK_TCK)
 awk -v v=$((v1 - v0)) -v t=$((t1 - t0)) -v s="$seconds" -v hz="$hz" -v vr="$(rss vantorel.exe)" -v tr="$(rss taskmgr.exe)" \
   -v label="$label" 'BEGIN {
