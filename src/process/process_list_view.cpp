@@ -121,8 +121,9 @@ void ListViewProcessRows::StopDrawingForPass(int changedRow) {
 
 void ListViewProcessRows::RepaintChangedRows() {
   ::InvalidateRect(list_, nullptr, TRUE);
-  // Rows above the first one added or removed kept their text and place unless the list
-  // scrolled: leave them as they are on screen. Under churn this is most of the list.
+  // Rows above the first one added or removed kept their text and place (a scroll to come
+  // moves them with their pixels): leave them as they are on screen. Under churn this is most
+  // of the list.
   if (static_cast<int>(::SendMessageW(list_, LVM_GETTOPINDEX, 0, 0)) != topBeforePass_ || !waitingPaint_) return;
   RECT first{};
   first.left = LVIR_BOUNDS;
@@ -163,9 +164,13 @@ void ListViewProcessRows::SetRedraw(bool redraw) {
   inPass_ = !redraw;
   if (!redraw) return;
   const bool repaint = std::exchange(drawingStopped_, false);
-  if (repaint) ::SendMessageW(list_, WM_SETREDRAW, TRUE, 0);  // first: a list that does not draw may not scroll
+  if (repaint) {
+    ::SendMessageW(list_, WM_SETREDRAW, TRUE, 0);  // first: a list that does not draw may not scroll
+    // Before the scroll, which carries what waits to be painted along with the rows and may
+    // paint at once: marked after it, the rows would be painted twice.
+    RepaintChangedRows();
+  }
   if (scrollPending_) ScrollNow();
-  if (repaint) RepaintChangedRows();
   waitingPaint_.reset();
 }
 

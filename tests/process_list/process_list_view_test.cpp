@@ -173,8 +173,13 @@ TEST_F(ListViewFixture, APassAndTheScrollTimer2AfterItShowTheLastRow) {
   EXPECT_GE(top + perPage, 120);
 }
 
+LRESULT CALLBACK CountPaints(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR counter) {
+  if (msg == WM_PAINT) ++*reinterpret_cast<int*>(counter);
+  return ::DefSubclassProc(hwnd, msg, wp, lp);
+}
+
 // A pass that adds and removes rows paints again only the rows from the first change down,
-// keeps what waited to be painted before it, and repaints everything when the list scrolled.
+// keeps what waited to be painted before it, and paints a list it scrolled once.
 TEST_F(ListViewFixture, APassRepaintsTheRowsFromItsFirstChangeDown) {
   ::ShowWindow(parent_, SW_SHOWNOACTIVATE);
   Log log;
@@ -210,14 +215,20 @@ TEST_F(ListViewFixture, APassRepaintsTheRowsFromItsFirstChangeDown) {
   EXPECT_FALSE(waitsForPaint(2));
   for (int row = 3; row < 5; ++row) EXPECT_TRUE(waitsForPaint(row)) << row;
 
-  // Enough rows to scroll: every row on screen moved.
+  // Enough rows to scroll: the list is painted once, whether the scroll paints it at once or
+  // leaves it to the next paint message.
   ::UpdateWindow(list_);
+  int paints = 0;
+  ASSERT_TRUE(::SetWindowSubclass(list_, CountPaints, 1, reinterpret_cast<DWORD_PTR>(&paints)));
   std::vector<plist_test::Proc> many;
   for (uint32_t pid = 1; pid <= 60; ++pid) many.push_back({pid * 4, L"p" + std::to_wstring(pid) + L".exe"});
   source.Set(many);
   controller.RefreshProcessList(false);
+  ::UpdateWindow(list_);
+  ::RemoveWindowSubclass(list_, CountPaints, 1);
   ASSERT_GT(ListView_GetTopIndex(list_), 0);
-  EXPECT_TRUE(waitsForPaint(ListView_GetTopIndex(list_)));
+  EXPECT_EQ(paints, 1);
+  EXPECT_FALSE(waitsForPaint(ListView_GetTopIndex(list_)));
 }
 
 }  // namespace
