@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "logic/process_list_fake.h"
 
 namespace {
@@ -43,6 +45,24 @@ class ListViewFixture : public testing::Test {
     std::vector<std::wstring> out;
     for (int row = 0; row < ListView_GetItemCount(list_); ++row) out.push_back(Text(row, 0));
     return out;
+  }
+
+  // The process-list controller over the fixture's list, fed by a fake source.
+  struct Controlled {
+    explicit Controlled(HWND list) : rows(list), controller(source, rows, host, busy) {}
+    auto Parts() { return std::tie(log, source, rows, controller); }
+    Log log;
+    FakeSource source;
+    FakeHost host{log};
+    process::ListViewProcessRows rows;
+    bool busy = false;
+    process::ProcessListController controller;
+  };
+  // Processes p1.exe … pN.exe with PIDs 4, 8, …
+  static std::vector<plist_test::Proc> Numbered(uint32_t count) {
+    std::vector<plist_test::Proc> procs;
+    for (uint32_t pid = 1; pid <= count; ++pid) procs.push_back({pid * 4, L"p" + std::to_wstring(pid) + L".exe"});
+    return procs;
   }
 
   HWND parent_ = nullptr;
@@ -123,12 +143,8 @@ int CALLBACK ByPidDescending(LPARAM a, LPARAM b, LPARAM) {
 }
 
 TEST_F(ListViewFixture, PassesKeepTheRightRowsAfterTheListIsSorted) {
-  Log log;
-  FakeSource source;
-  FakeHost host(log);
-  process::ListViewProcessRows rows(list_);
-  bool busy = false;
-  process::ProcessListController controller(source, rows, host, busy);
+  Controlled controlled(list_);
+  auto [log, source, rows, controller] = controlled.Parts();
 
   source.Set({{10, L"a.exe"}, {20, L"b.exe"}, {30, L"c.exe"}, {40, L"d.exe"}});
   controller.RefreshProcessList(false);
@@ -150,15 +166,9 @@ TEST_F(ListViewFixture, PassesKeepTheRightRowsAfterTheListIsSorted) {
 // the pass arms Timer2, whose scroll afterwards keeps it there.
 TEST_F(ListViewFixture, APassAndTheScrollTimer2AfterItShowTheLastRow) {
   ::ShowWindow(parent_, SW_SHOWNOACTIVATE);
-  Log log;
-  FakeSource source;
-  FakeHost host(log);
-  process::ListViewProcessRows rows(list_);
-  bool busy = false;
-  process::ProcessListController controller(source, rows, host, busy);
-  std::vector<plist_test::Proc> procs;
-  for (uint32_t pid = 1; pid <= 120; ++pid) procs.push_back({pid * 4, L"p" + std::to_wstring(pid) + L".exe"});
-  source.Set(procs);
+  Controlled controlled(list_);
+  auto [log, source, rows, controller] = controlled.Parts();
+  source.Set(Numbered(120));
   controller.RefreshProcessList(false);
   ASSERT_NE(std::find(log.begin(), log.end(), "timer2"), log.end());
   const int perPage = ListView_GetCountPerPage(list_);
@@ -182,12 +192,8 @@ LRESULT CALLBACK CountPaints(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR
 // keeps what waited to be painted before it, and paints a list it scrolled once.
 TEST_F(ListViewFixture, APassRepaintsTheRowsFromItsFirstChangeDown) {
   ::ShowWindow(parent_, SW_SHOWNOACTIVATE);
-  Log log;
-  FakeSource source;
-  FakeHost host(log);
-  process::ListViewProcessRows rows(list_);
-  bool busy = false;
-  process::ProcessListController controller(source, rows, host, busy);
+  Controlled controlled(list_);
+  auto [log, source, rows, controller] = controlled.Parts();
   source.Set({{4, L"a.exe"}, {8, L"b.exe"}, {12, L"c.exe"}, {16, L"d.exe"}, {20, L"e.exe"}});
   controller.RefreshProcessList(false);
   ASSERT_EQ(ListView_GetItemCount(list_), 5);
@@ -220,9 +226,7 @@ TEST_F(ListViewFixture, APassRepaintsTheRowsFromItsFirstChangeDown) {
   ::UpdateWindow(list_);
   int paints = 0;
   ASSERT_TRUE(::SetWindowSubclass(list_, CountPaints, 1, reinterpret_cast<DWORD_PTR>(&paints)));
-  std::vector<plist_test::Proc> many;
-  for (uint32_t pid = 1; pid <= 60; ++pid) many.push_back({pid * 4, L"p" + std::to_wstring(pid) + L".exe"});
-  source.Set(many);
+  source.Set(Numbered(60));
   controller.RefreshProcessList(false);
   ::UpdateWindow(list_);
   ::RemoveWindowSubclass(list_, CountPaints, 1);
