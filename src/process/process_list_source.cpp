@@ -38,11 +38,13 @@ std::vector<SystemProcessSource::Slot> SystemProcessSource::ReadSideBySide(
         slots[i].read = true;
       }
     } catch (...) {
+      // The rest of this worker's slots stay unread.
     }
   };
   try {
     for (size_t first = 0; first < threadCount; ++first) workers.emplace_back(readEvery, first);
   } catch (...) {
+    // No thread to be had: the slots of the workers that did not start stay unread.
   }
   for (std::thread& worker : workers) worker.join();
   return slots;
@@ -68,7 +70,8 @@ void SystemProcessSource::ReadAheadInBackground() {
   early_ = std::move(early);
 }
 
-std::vector<platform::ProcessEntry> SystemProcessSource::TakeEarlyRead(const std::vector<platform::ProcessEntry>& pending) {
+std::vector<platform::ProcessEntry> SystemProcessSource::TakeEarlyRead(
+    const std::vector<platform::ProcessEntry>& pending) {
   if (!early_) return pending;
   const std::unique_ptr<EarlyRead> early = std::move(early_);
   if (early->thread.joinable()) early->thread.join();
@@ -78,8 +81,8 @@ std::vector<platform::ProcessEntry> SystemProcessSource::TakeEarlyRead(const std
   for (const platform::ProcessEntry& entry : pending) {
     const auto found = byPid.find(entry.pid);
     // Read for the same process only: a PID taken again by another program is read afresh.
-    const bool same = found != byPid.end() && found->second < early->slots.size() &&
-                      early->slots[found->second].read && early->entries[found->second].parentPid == entry.parentPid &&
+    const bool same = found != byPid.end() && found->second < early->slots.size() && early->slots[found->second].read &&
+                      early->entries[found->second].parentPid == entry.parentPid &&
                       early->entries[found->second].exeFile == entry.exeFile;
     if (same) {
       std::optional<ProcessRecord>& record = early->slots[found->second].record;

@@ -137,7 +137,8 @@ void ListViewProcessRows::RepaintChangedRows() {
     ::GetWindowRect(headerWindow, &header);
   const int rowsTop = client.top + (header.bottom - header.top);
   if (first.bottom <= rowsTop) return;
-  platform::UniqueRgn unchanged(::CreateRectRgn(client.left, rowsTop, client.right, std::min(first.bottom, client.bottom)));
+  platform::UniqueRgn unchanged(
+      ::CreateRectRgn(client.left, rowsTop, client.right, std::min(first.bottom, client.bottom)));
   if (!unchanged) return;
   ::CombineRgn(unchanged.get(), unchanged.get(), waitingPaint_.get(), RGN_DIFF);
   ::ValidateRgn(list_, unchanged.get());

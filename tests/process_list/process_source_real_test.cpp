@@ -66,8 +66,8 @@ class FixedSnapshot final : public platform::ProcessApi {
 
 // The rows read ahead equal those read one by one, every column but the working set, which
 // moves between the passes; the children's rows carry their own facts.
-void ExpectSameRows(const std::vector<process::ProcessRecord>& ahead, const std::vector<process::ProcessRecord>& oneByOne,
-                    size_t children) {
+void ExpectSameRows(const std::vector<process::ProcessRecord>& ahead,
+                    const std::vector<process::ProcessRecord>& oneByOne, size_t children) {
   ASSERT_GE(ahead.size(), children);
   ASSERT_EQ(ahead.size(), oneByOne.size());
   auto stable = [](process::ProcessRecord row) {
