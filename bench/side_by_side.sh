@@ -6,7 +6,8 @@
 #        bench/side_by_side.sh churn [starts a second (2)] [seconds (60)]
 # The task manager opens on its applications tab, where it does not draw its process list;
 # SBS_TASKMGR_TAB=processes clicks its process tab first (needs xdotool and xwininfo), so both
-# programs draw their process lists.
+# programs draw their process lists. SBS_RUNS=N measures N windows of that many seconds one
+# after the other and adds the medians, since single windows on a shared machine vary a lot.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 children=0
@@ -19,6 +20,8 @@ else
   seconds=${2:-60}
 fi
 warmup=${SBS_WARMUP:-30}
+runs=${SBS_RUNS:-1}
+span=$((seconds * runs))
 source "$top/scripts/wine-env.sh" "$top/build/wine-test" >/dev/null 2>&1
 trap 'kill $(jobs -p) >/dev/null 2>&1; wineserver -k >/dev/null 2>&1 || true' EXIT
 bin="$top/build/bin"
@@ -26,11 +29,11 @@ log=$(mktemp)
 
 # Children first, so both programs start with the same load and keep it to the end.
 if [ "$rate" != 0 ]; then
-  lasts=$((warmup + seconds + 60))
+  lasts=$((warmup + span + 60))
   timeout $((lasts + 60)) wine "$bin/bench_refresh.exe" churn "$rate" "$lasts" "${SBS_LIFETIME:-5000}" >"$log" 2>&1 &
   for _ in $(seq 600); do grep -q churning "$log" && break; sleep 0.5; done
 elif [ "$children" -gt 0 ]; then
-  timeout $((warmup + seconds + 300)) wine "$bin/bench_refresh.exe" hold "$children" $((warmup + seconds + 90)) >"$log" 2>&1 &
+  timeout $((warmup + span + 300)) wine "$bin/bench_refresh.exe" hold "$children" $((warmup + span + 90)) >"$log" 2>&1 &
   for _ in $(seq 600); do grep -q holding "$log" && break; sleep 0.5; done
 fi
 
@@ -39,8 +42,8 @@ pid_of() { pgrep -f "^[^ ]*$1" | head -n 1; }
 cpu() { awk '{print $14 + $15}' "/proc/$(pid_of "$1")/stat"; }  # user+system clock ticks
 rss() { awk '/VmRSS/ {print $2}' "/proc/$(pid_of "$1")/status"; }
 
-timeout $((warmup + seconds + 170)) wine "$bin/vantorel.exe" >/dev/null 2>&1 &
-timeout $((warmup + seconds + 170)) wine taskmgr.exe >/dev/null 2>&1 &
+timeout $((warmup + span + 170)) wine "$bin/vantorel.exe" >/dev/null 2>&1 &
+timeout $((warmup + span + 170)) wine taskmgr.exe >/dev/null 2>&1 &
 if [ "${SBS_TASKMGR_TAB:-}" = processes ]; then
   command -v xdotool >/dev/null || { echo "SBS_TASKMGR_TAB=processes needs xdotool (apt-get install xdotool)"; exit 1; }
   for _ in $(seq 100); do
@@ -52,16 +55,28 @@ if [ "${SBS_TASKMGR_TAB:-}" = processes ]; then
   xdotool mousemove --window "$window" 98 57 click 1  # the second tab, "进程"
 fi
 sleep "$warmup"  # both have filled their lists
-v0=$(cpu vantorel.exe); t0=$(cpu taskmgr.exe)
-sleep "$seconds"
-v1=$(cpu vantorel.exe); t1=$(cpu taskmgr.exe)
 if [ "$rate" != 0 ]; then label="churn $rate/s"; else label="children $children"; fi
 [ "${SBS_TASKMGR_TAB:-}" = processes ] && label="$label (task manager on its process tab)"
 hz=$(getconf CLK_TCK)
-awk -v v=$((v1 - v0)) -v t=$((t1 - t0)) -v s="$seconds" -v hz="$hz" -v vr="$(rss vantorel.exe)" -v tr="$(rss taskmgr.exe)" \
-  -v label="$label" 'BEGIN {
+windows=$(mktemp)
+for _ in $(seq "$runs"); do
+  v0=$(cpu vantorel.exe); t0=$(cpu taskmgr.exe)
+  sleep "$seconds"
+  v1=$(cpu vantorel.exe); t1=$(cpu taskmgr.exe)
+  awk -v v=$((v1 - v0)) -v t=$((t1 - t0)) -v s="$seconds" -v hz="$hz" -v label="$label" -v out="$windows" 'BEGIN {
     vm = v / hz * 60 / s; tm = t / hz * 60 / s;
     printf "%s: vantorel %.3f CPU-s/min, task manager %.3f CPU-s/min, ratio %.2f\n", label, vm, tm, (tm > 0 ? vm / tm : 0);
+    printf "%f %f\n", vm, tm >> out }'
+done
+if [ "$runs" -gt 1 ]; then
+  awk '{v[NR] = $1; t[NR] = $2} function median(a, n,  i, j, x) {
+      for (i = 2; i <= n; i++) { x = a[i]; for (j = i - 1; j > 0 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
+      return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
+    END { vm = median(v, NR); tm = median(t, NR);
+      printf "median of %d: vantorel %.3f CPU-s/min, task manager %.3f CPU-s/min, ratio %.2f\n", NR, vm, tm, (tm > 0 ? vm / tm : 0) }' "$windows"
+fi
+rm -f "$windows"
+awk -v vr="$(rss vantorel.exe)" -v tr="$(rss taskmgr.exe)" 'BEGIN {
     printf "resident: vantorel %d KB, task manager %d KB, ratio %.2f\n", vr, tr, vr / tr }'
 if [ "$rate" != 0 ]; then grep -q churning "$log" || { echo "churn did not start:"; cat "$log"; }; fi
 rm -f "$log"
