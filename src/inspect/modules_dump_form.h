@@ -9,7 +9,7 @@
 #include <string>
 
 #include "inspect/module_census_source.h"
-#include "inspect/unique_menu.h"
+#include "platform/unique_handle.h"
 #include "inspect/view_form.h"
 
 namespace platform {
@@ -52,7 +52,7 @@ class TModulesDumpForm final : public TViewForm {
 
   platform::ProcessApi& processes_;
   platform::ShellExecApi& shell_;
-  UniqueMenu popup_;
+  platform::UniqueMenu popup_;
   int lastReads_ = 0;
 };
 

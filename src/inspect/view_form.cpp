@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "inspect/find_text_form.h"
-#include "inspect/unique_menu.h"
 #include "platform/unique_handle.h"
 #include "report/global_module.h"
 #include "report/list_sort.h"
@@ -298,7 +297,7 @@ void TViewForm::TrackPopup(HMENU menu, HWND from, POINT at) {
 }
 
 void TViewForm::ShowToolbarMenu(POINT at) {
-  UniqueMenu menu(::CreatePopupMenu());
+  platform::UniqueMenu menu(::CreatePopupMenu());
   ::AppendMenuW(menu.get(), MF_STRING, kTextLabels1, L"文本标签");
   TrackPopup(menu.get(), toolbar_, at);
 }

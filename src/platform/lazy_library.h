@@ -7,14 +7,6 @@
 
 namespace platform {
 
-struct ModuleTraits {
-  using Handle = HMODULE;
-  static Handle Empty() { return nullptr; }
-  static bool IsValid(Handle h) { return h != nullptr; }
-  static void Close(Handle h) { ::FreeLibrary(h); }
-};
-using UniqueModule = UniqueResource<ModuleTraits>;
-
 class LazyLibrary {
  public:
   explicit LazyLibrary(const wchar_t* name) : name_(name) {}

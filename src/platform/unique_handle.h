@@ -118,6 +118,14 @@ struct ImageListTraits {
 };
 using UniqueImageList = UniqueResource<ImageListTraits>;
 
+struct ModuleTraits {
+  using Handle = HMODULE;
+  static Handle Empty() { return nullptr; }
+  static bool IsValid(Handle h) { return h != nullptr; }
+  static void Close(Handle h) { ::FreeLibrary(h); }
+};
+using UniqueModule = UniqueResource<ModuleTraits>;
+
 // A device context obtained with GetDC, released to its window.
 class WindowDC {
  public:

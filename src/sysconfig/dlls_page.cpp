@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "inspect/unique_menu.h"
+#include "platform/unique_handle.h"
 #include "launch/shell_handoffs.h"
 #include "logic/inspect_module_census.h"
 #include "platform/services.h"
@@ -185,7 +185,7 @@ void DllsPage::OnContextMenu(HWND from, POINT at) {
     ::GetWindowRect(ListView2, &r);
     at = POINT{r.left + 8, r.top + 8};
   }
-  inspect::UniqueMenu PopupMenu5(::CreatePopupMenu());
+  platform::UniqueMenu PopupMenu5(::CreatePopupMenu());
   ::AppendMenuW(PopupMenu5.get(), MF_STRING, kRefresh2, L"刷新");
   ::AppendMenuW(PopupMenu5.get(), MF_STRING, kOpenContainingFolder1, L"打开文件夹");
   ::AppendMenuW(PopupMenu5.get(), MF_STRING, kProperties2, L"属性");
