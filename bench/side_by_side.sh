@@ -8,6 +8,8 @@
 # SBS_TASKMGR_TAB=processes clicks its process tab first (needs xdotool and xwininfo), so both
 # programs draw their process lists. SBS_RUNS=N measures N windows of that many seconds one
 # after the other and adds the medians, since single windows on a shared machine vary a lot.
+# SBS_PROGRAM="bench_floor.exe query" measures another program of build/bin in vantorel's place
+# (the floor programs: what the platform costs for a window, a process query, the meter readings).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 children=0
@@ -25,6 +27,8 @@ span=$((seconds * runs))
 source "$top/scripts/wine-env.sh" "$top/build/wine-test" >/dev/null 2>&1
 trap 'kill $(jobs -p) >/dev/null 2>&1; wineserver -k >/dev/null 2>&1 || true' EXIT
 bin="$top/build/bin"
+read -r -a program <<<"${SBS_PROGRAM:-vantorel.exe}"
+name=${program[0]}
 log=$(mktemp)
 
 # Children first, so both programs start with the same load and keep it to the end.
@@ -42,7 +46,7 @@ pid_of() { pgrep -f "^[^ ]*$1" | head -n 1; }
 cpu() { awk '{print $14 + $15}' "/proc/$(pid_of "$1")/stat"; }  # user+system clock ticks
 rss() { awk '/VmRSS/ {print $2}' "/proc/$(pid_of "$1")/status"; }
 
-timeout $((warmup + span + 170)) wine "$bin/vantorel.exe" >/dev/null 2>&1 &
+timeout $((warmup + span + 170)) wine "$bin/$name" "${program[@]:1}" >/dev/null 2>&1 &
 timeout $((warmup + span + 170)) wine taskmgr.exe >/dev/null 2>&1 &
 if [ "${SBS_TASKMGR_TAB:-}" = processes ]; then
   command -v xdotool >/dev/null || { echo "SBS_TASKMGR_TAB=processes needs xdotool (apt-get install xdotool)"; exit 1; }
@@ -60,23 +64,23 @@ if [ "$rate" != 0 ]; then label="churn $rate/s"; else label="children $children"
 hz=$(getconf CLK_TCK)
 windows=$(mktemp)
 for _ in $(seq "$runs"); do
-  v0=$(cpu vantorel.exe); t0=$(cpu taskmgr.exe)
+  v0=$(cpu "$name"); t0=$(cpu taskmgr.exe)
   sleep "$seconds"
-  v1=$(cpu vantorel.exe); t1=$(cpu taskmgr.exe)
-  awk -v v=$((v1 - v0)) -v t=$((t1 - t0)) -v s="$seconds" -v hz="$hz" -v label="$label" -v out="$windows" 'BEGIN {
+  v1=$(cpu "$name"); t1=$(cpu taskmgr.exe)
+  awk -v v=$((v1 - v0)) -v t=$((t1 - t0)) -v s="$seconds" -v hz="$hz" -v label="$label" -v name="${program[*]}" -v out="$windows" 'BEGIN {
     vm = v / hz * 60 / s; tm = t / hz * 60 / s;
-    printf "%s: vantorel %.3f CPU-s/min, task manager %.3f CPU-s/min, ratio %.2f\n", label, vm, tm, (tm > 0 ? vm / tm : 0);
+    printf "%s: %s %.3f CPU-s/min, task manager %.3f CPU-s/min, ratio %.2f\n", label, name, vm, tm, (tm > 0 ? vm / tm : 0);
     printf "%f %f\n", vm, tm >> out }'
 done
 if [ "$runs" -gt 1 ]; then
-  awk '{v[NR] = $1; t[NR] = $2} function median(a, n,  i, j, x) {
+  awk -v name="${program[*]}" '{v[NR] = $1; t[NR] = $2} function median(a, n,  i, j, x) {
       for (i = 2; i <= n; i++) { x = a[i]; for (j = i - 1; j > 0 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
       return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
     END { vm = median(v, NR); tm = median(t, NR);
-      printf "median of %d: vantorel %.3f CPU-s/min, task manager %.3f CPU-s/min, ratio %.2f\n", NR, vm, tm, (tm > 0 ? vm / tm : 0) }' "$windows"
+      printf "median of %d: %s %.3f CPU-s/min, task manager %.3f CPU-s/min, ratio %.2f\n", NR, name, vm, tm, (tm > 0 ? vm / tm : 0) }' "$windows"
 fi
 rm -f "$windows"
-awk -v vr="$(rss vantorel.exe)" -v tr="$(rss taskmgr.exe)" 'BEGIN {
-    printf "resident: vantorel %d KB, task manager %d KB, ratio %.2f\n", vr, tr, vr / tr }'
+awk -v vr="$(rss "$name")" -v tr="$(rss taskmgr.exe)" -v name="$name" 'BEGIN {
+    printf "resident: %s %d KB, task manager %d KB, ratio %.2f\n", name, vr, tr, vr / tr }'
 if [ "$rate" != 0 ]; then grep -q churning "$log" || { echo "churn did not start:"; cat "$log"; }; fi
 rm -f "$log"

@@ -1,0 +1,211 @@
+// The floor under the program's steady cost on this system: a window of the main window's size
+// that does only what any live process list must do, so the side-by-side script can measure what
+// the platform itself costs beside the task manager. Modes, each adding to the one before:
+//   window  a shown, empty window and nothing else
+//   list    a window with a report list of ten rows of Chinese text and a status bar of four
+//           panels, the controls any process list with meters shows (the list's cells never change)
+//   query   list + one process-information query every 2 s into a buffer kept between ticks
+//   meters  query + every second the processor times and the memory status, written into a
+//           status-bar panel, as the load meters read and show them
+//   rows    meters, but the list holds the running processes (name and PID) in place of the
+//           fixed rows: each query appends the new ones and deletes the ended ones, with plain
+//           list calls (what any live list must at least do when processes come and go)
+// Usage: bench_floor.exe [window|list|query|meters|rows]
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr UINT_PTR kRefreshTimer = 1;
+constexpr UINT_PTR kMeterTimer = 2;
+constexpr ULONG kSystemProcessInformation = 5;
+constexpr ULONG kSystemProcessorPerformanceInformation = 8;
+constexpr LONG kStatusInfoLengthMismatch = static_cast<LONG>(0xC0000004);
+
+using QueryFunction = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
+
+QueryFunction Query() {
+  static const auto query = reinterpret_cast<QueryFunction>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+  return query;
+}
+
+struct CountedText {
+  USHORT length;  // in bytes
+  USHORT maximumLength;
+  PWSTR buffer;
+};
+
+// The head of one record of the process-information query (the fields read here).
+struct ProcessRecordHead {
+  ULONG nextEntryOffset;
+  ULONG numberOfThreads;
+  LARGE_INTEGER reserved[6];
+  CountedText imageName;
+  LONG basePriority;
+  HANDLE uniqueProcessId;
+};
+
+std::vector<uint64_t> processBuffer(64 * 1024 / sizeof(uint64_t));
+volatile ULONG lastProcessCount = 0;  // read so the walk is not optimised away
+HWND processList = nullptr;           // rows mode: the list that follows the processes
+std::vector<DWORD> rowPids;           // its rows' PIDs, in row order
+
+void AppendRow(DWORD pid, const CountedText& name) {
+  std::wstring text(name.buffer ? name.buffer : L"", name.length / sizeof(wchar_t));
+  LVITEMW item{};
+  item.mask = LVIF_TEXT;
+  item.iItem = static_cast<int>(rowPids.size());
+  item.pszText = text.data();
+  const int row = static_cast<int>(::SendMessageW(processList, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+  wchar_t number[16];
+  swprintf(number, 16, L"%lu", pid);
+  item.iSubItem = 1;
+  item.pszText = number;
+  ::SendMessageW(processList, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+  rowPids.push_back(pid);
+}
+
+void FollowProcesses(const uint8_t* base) {
+  std::unordered_set<DWORD> seen;
+  for (ULONG offset = 0;;) {
+    const auto* record = reinterpret_cast<const ProcessRecordHead*>(base + offset);
+    const auto pid = static_cast<DWORD>(reinterpret_cast<uintptr_t>(record->uniqueProcessId));
+    seen.insert(pid);
+    if (record->imageName.length > 0 && std::find(rowPids.begin(), rowPids.end(), pid) == rowPids.end())
+      AppendRow(pid, record->imageName);
+    if (record->nextEntryOffset == 0) break;
+    offset += record->nextEntryOffset;
+  }
+  for (int row = static_cast<int>(rowPids.size()) - 1; row >= 0; --row) {
+    if (seen.count(rowPids[row])) continue;
+    ::SendMessageW(processList, LVM_DELETEITEM, row, 0);
+    rowPids.erase(rowPids.begin() + row);
+  }
+}
+
+void QueryProcesses() {
+  ULONG needed = 0;
+  LONG status = 0;
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    const auto bytes = static_cast<ULONG>(processBuffer.size() * sizeof(uint64_t));
+    status = Query()(kSystemProcessInformation, processBuffer.data(), bytes, &needed);
+    if (status != kStatusInfoLengthMismatch) break;
+    processBuffer.resize((needed + 16 * 1024) / sizeof(uint64_t) + 1);
+  }
+  if (status < 0) return;
+  ULONG count = 0;
+  const auto* base = reinterpret_cast<const uint8_t*>(processBuffer.data());
+  for (ULONG offset = 0;; ++count) {
+    const ULONG next = *reinterpret_cast<const ULONG*>(base + offset);
+    if (next == 0) break;
+    offset += next;
+  }
+  lastProcessCount = count + 1;
+  if (processList) FollowProcesses(base);
+}
+
+HWND statusBar = nullptr;
+
+void ReadMeters() {
+  std::uint8_t processors[48 * 64];
+  ULONG got = 0;
+  Query()(kSystemProcessorPerformanceInformation, processors, sizeof processors, &got);
+  MEMORYSTATUSEX memory{};
+  memory.dwLength = sizeof memory;
+  ::GlobalMemoryStatusEx(&memory);
+  wchar_t text[64];
+  swprintf(text, 64, L"可用内存：%llu KB", static_cast<unsigned long long>(memory.ullAvailPhys / 1024));
+  ::SendMessageW(statusBar, SB_SETTEXTW, 3, reinterpret_cast<LPARAM>(text));
+}
+
+void AddControls(HWND parent, bool followProcesses) {
+  INITCOMMONCONTROLSEX init{sizeof init, ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
+  ::InitCommonControlsEx(&init);
+  RECT client;
+  ::GetClientRect(parent, &client);
+  statusBar = ::CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
+                                nullptr, nullptr);
+  int edges[] = {85, 170, 230, -1};
+  ::SendMessageW(statusBar, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(edges));
+  ::SendMessageW(statusBar, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(L"CPU使用率："));
+  ::SendMessageW(statusBar, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(L"内存使用："));
+  HWND list = ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0,
+                                client.right, client.bottom - 24, parent, nullptr, nullptr, nullptr);
+  const wchar_t* headings[] = {L"进程", L"进程ID", L"线程", L"优先级", L"描述"};
+  for (int c = 0; c < 5; ++c) {
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.cx = 120;
+    column.pszText = const_cast<wchar_t*>(headings[c]);
+    ::SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
+  }
+  if (followProcesses) {
+    processList = list;
+    return;
+  }
+  for (int r = 0; r < 10; ++r) {
+    wchar_t text[32];
+    swprintf(text, 32, L"程序%d.exe", r);
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = r;
+    item.pszText = text;
+    ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    for (item.iSubItem = 1; item.iSubItem < 5; ++item.iSubItem) {
+      swprintf(text, 32, item.iSubItem == 4 ? L"系统进程 %d" : L"%d", r * 10 + item.iSubItem);
+      ::SendMessageW(list, LVM_SETITEMTEXTW, r, reinterpret_cast<LPARAM>(&item));
+    }
+  }
+}
+
+LRESULT CALLBACK FloorProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_TIMER:
+      if (wp == kRefreshTimer) QueryProcesses();
+      if (wp == kMeterTimer) ReadMeters();
+      return 0;
+    case WM_DESTROY:
+      ::PostQuitMessage(0);
+      return 0;
+  }
+  return ::DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+  const std::wstring mode = commandLine && *commandLine ? commandLine : L"window";
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = FloorProc;
+  wc.hInstance = instance;
+  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = L"BenchFloor";
+  ::RegisterClassW(&wc);
+  // The main window's outer size at its layout's client size.
+  HWND hwnd = ::CreateWindowExW(0, wc.lpszClassName, L"floor", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 825,
+                                689, nullptr, nullptr, instance, nullptr);
+  if (!hwnd) return 1;
+  if (mode != L"window") AddControls(hwnd, mode == L"rows");
+  ::ShowWindow(hwnd, SW_SHOW);
+  if (mode == L"query" || mode == L"meters" || mode == L"rows") {
+    QueryProcesses();
+    ::SetTimer(hwnd, kRefreshTimer, 2000, nullptr);
+  }
+  if (mode == L"meters" || mode == L"rows") ::SetTimer(hwnd, kMeterTimer, 1000, nullptr);
+  MSG msg;
+  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+  return 0;
+}
