@@ -18,10 +18,9 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include <cstdio>
-
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -50,7 +49,7 @@ struct CountedText {
   PWSTR buffer;
 };
 
-// The head of one record of the process-information query (the fields read here).
+// The head of one record of the process-information query, up to the fields read here.
 struct ProcessRecordHead {
   ULONG nextEntryOffset;
   ULONG numberOfThreads;
@@ -107,17 +106,18 @@ void AppendRow(DWORD pid, const CountedText& name) {
   const int row = static_cast<int>(::SendMessageW(processList, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
   wchar_t number[16];
   swprintf(number, 16, L"%lu", pid);
-  item.iSubItem = 1;
-  item.pszText = number;
-  ::SendMessageW(processList, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-  if (tableRows) {
-    const std::wstring path = L"C:\\windows\\system32\\" + text;
-    const wchar_t* cells[] = {L"", L"", number, L"3", L"12 mb", L"root", L"2026-12-13: 06:00:00", L"VM", path.c_str(), L"", L""};
-    for (int column = 1; column < 12; ++column) {
-      item.iSubItem = column;
-      item.pszText = const_cast<wchar_t*>(cells[column - 1]);
-      ::SendMessageW(processList, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    }
+  const std::wstring path = L"C:\\windows\\system32\\" + text;
+  // The rows list shows the PID beside the name; the table fills the process list's eleven
+  // other columns with texts of their usual length.
+  const std::vector<const wchar_t*> cells =
+      tableRows
+          ? std::vector<const wchar_t*>{L"",   L"",          number, L"3", L"12 mb", L"root", L"2026-12-13: 06:00:00",
+                                        L"VM", path.c_str(), L"",    L""}
+          : std::vector<const wchar_t*>{number};
+  for (size_t column = 1; column <= cells.size(); ++column) {
+    item.iSubItem = static_cast<int>(column);
+    item.pszText = const_cast<wchar_t*>(cells[column - 1]);
+    ::SendMessageW(processList, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
   }
   rowPids.push_back(pid);
 }
@@ -129,8 +129,10 @@ void FollowProcesses(const uint8_t* base) {
     const auto* record = reinterpret_cast<const ProcessRecordHead*>(base + offset);
     const auto pid = static_cast<DWORD>(reinterpret_cast<uintptr_t>(record->uniqueProcessId));
     seen.insert(pid);
-    if (record->imageName.length > 0 && std::find(rowPids.begin(), rowPids.end(), pid) == rowPids.end())
-      AppendRow(pid, record->imageName), appended = true;
+    if (record->imageName.length > 0 && std::find(rowPids.begin(), rowPids.end(), pid) == rowPids.end()) {
+      AppendRow(pid, record->imageName);
+      appended = true;
+    }
     if (record->nextEntryOffset == 0) break;
     offset += record->nextEntryOffset;
   }
@@ -183,8 +185,8 @@ void AddControls(HWND parent, bool followProcesses) {
   ::InitCommonControlsEx(&init);
   RECT client;
   ::GetClientRect(parent, &client);
-  statusBar = ::CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
-                                nullptr, nullptr);
+  statusBar =
+      ::CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr, nullptr, nullptr);
   int edges[] = {85, 170, 230, -1};
   ::SendMessageW(statusBar, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(edges));
   ::SendMessageW(statusBar, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(L"CPU使用率："));
@@ -192,9 +194,9 @@ void AddControls(HWND parent, bool followProcesses) {
   // The table sits where the process list does in the main window (below the tool bar and the
   // tabs, above the bottom panel).
   const RECT place = tableRows ? RECT{4, 70, 813, 540} : RECT{0, 0, client.right, client.bottom - 24};
-  HWND list = ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT,
-                                place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
-                                nullptr, nullptr, nullptr);
+  HWND list =
+      ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, place.left, place.top,
+                        place.right - place.left, place.bottom - place.top, parent, nullptr, nullptr, nullptr);
   const wchar_t* headings[] = {L"进程", L"进程ID", L"线程", L"优先级", L"描述"};
   const int columns = tableRows ? static_cast<int>(process::kProcessColumns.size()) : 5;
   for (int c = 0; c < columns; ++c) {
